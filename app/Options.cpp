@@ -1,0 +1,40 @@
+#include "app/Options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+namespace app {
+
+std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
+    CLI::App cli{"Dravo: hop the road of a song, on the beat.\n\n"
+                 "  dravo                                   play in a window\n"
+                 "  dravo --headless --autoplay --song ID   play a catalogue song without a window\n"
+                 "  dravo --headless --autoplay --device-song FILE\n"
+                 "  dravo --screenshot out.png --frames N   render N frames offscreen and save a picture\n"
+                 "  dravo --list-songs | --print-score ID   the catalogue and a score as served\n",
+                 "dravo"};
+    cli.add_flag("--headless", o.headless, "run without a window, at a fixed frame rate, as fast as possible");
+    cli.add_flag("--autoplay", o.autoplay, "steer to each platform's centre by itself");
+    cli.add_option("--song", o.song, "catalogue song id to play");
+    cli.add_option("--device-song", o.deviceSong, "audio file to play as a device song");
+    cli.add_option("--screenshot", o.screenshot, "render offscreen and save the last frame as PNG");
+    cli.add_option("--frames", o.frames, "stop after N frames");
+    cli.add_flag("--list-songs", o.listSongs, "print the catalogue as the music service serves it");
+    cli.add_option("--print-score", o.printScore, "print a song's score as the music service serves it");
+    cli.add_option("--data-dir", o.dataDir, "persistent data folder (default $XDG_DATA_HOME/dravo)");
+    cli.add_option("--catalog", o.catalog, "catalogue folder (default: the demo catalogue)");
+    cli.add_option("--music-dir", o.musicDir, "music folder for device songs (default $XDG_MUSIC_DIR or ~/Music)");
+    cli.add_option("--fps", o.fps, "headless frame rate")->check(CLI::IsMember({30, 60}));
+    cli.add_option("--seed", o.seed, "seed of the game's random generator (default: the clock)");
+    cli.add_option("--summary", o.summary, "also write the run's summary line to this file");
+    cli.add_flag("--simulate-ads", o.simulateAds, "rewarded adverts complete after a short delay");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+    return std::nullopt;
+}
+
+}  // namespace app

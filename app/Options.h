@@ -1,0 +1,30 @@
+#pragma once
+// The command line of the game.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    bool autoplay = false;
+    std::optional<int> song;
+    std::string deviceSong;
+    std::string screenshot;
+    int64_t frames = -1;
+    bool listSongs = false;
+    std::optional<int> printScore;
+    std::string dataDir;
+    std::string catalog;
+    std::string musicDir;
+    int fps = 60;
+    std::optional<uint32_t> seed;
+    std::string summary;
+    bool simulateAds = false;
+};
+
+// Parses argv; returns an exit code to stop with (help printed, bad flag), or nothing to run.
+std::optional<int> ParseOptions(int argc, char** argv, Options& out);
+
+}  // namespace app

@@ -1,0 +1,80 @@
+// Chooses the backend, boots the main scene and runs the loop.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "app/Options.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/log/Log.h"
+#include "engine/loop/MainLoop.h"
+#include "engine/platform/Platform.h"
+#include "engine/scene/World.h"
+
+namespace {
+
+bool HasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+
+int NotYet(const char* flag) {
+    std::cerr << flag << ": not yet available in this build\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    app::Options opt;
+    if (auto code = app::ParseOptions(argc, argv, opt)) return *code;
+
+    if (opt.listSongs) return NotYet("--list-songs");
+    if (opt.printScore) return NotYet("--print-score");
+    if (opt.song || !opt.deviceSong.empty()) return NotYet(opt.song ? "--song" : "--device-song");
+
+    // Without a display the window backend still renders offscreen for screenshots;
+    // a plain start falls back to a short headless run.
+    bool screenshot = !opt.screenshot.empty();
+    if (screenshot && opt.headless) {
+        std::cerr << "--screenshot needs the window backend; drop --headless\n";
+        return 2;
+    }
+    bool headless = opt.headless || (!screenshot && !HasDisplay());
+    if (screenshot && !HasDisplay()) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (!HasDisplay()) setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (headless && opt.frames < 0 && !opt.headless) opt.frames = 300;  // the short demo run
+    if (screenshot && opt.frames < 0) opt.frames = 60;
+
+    engine::PlatformOptions po;
+    po.fps = opt.fps;
+    po.offscreen = screenshot;
+    std::unique_ptr<engine::IPlatform> platform =
+        headless ? engine::CreateHeadlessPlatform() : engine::CreateSdlPlatform();
+    if (!platform->Init(po)) {
+        engine::Log::Error(std::string("cannot start the ") + platform->Name() + " backend");
+        return 1;
+    }
+    engine::SetCurrentPlatform(platform.get());
+    platform->Audio().Open(44100, 2);
+
+    engine::MainLoop loop(*platform);
+    int64_t frames = loop.Run(opt.frames);
+
+    int rc = 0;
+    if (screenshot && !platform->SaveScreenshot(opt.screenshot)) rc = 1;
+    if (headless) {
+        char line[256];
+        std::snprintf(line, sizeof line, "{\"backend\":\"%s\",\"frames\":%lld,\"seconds\":%.3f,\"ended\":\"frames\"}",
+                      platform->Name(), static_cast<long long>(frames),
+                      engine::TicksToSeconds(engine::Time::GameTicks()));
+        std::cout << line << std::endl;
+        if (!opt.summary.empty()) std::ofstream(opt.summary) << line << '\n';
+    }
+    engine::World::Instance().Reset();
+    engine::SetCurrentPlatform(nullptr);
+    platform->Shutdown();
+    return rc;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The output device. The mixer fills interleaved float frames through the mix callback;
+// the SDL device pulls them on its own thread, the headless device pulls exactly as many
+// frames as game time has advanced, so sample positions stay exact.
+#include <cstdint>
+#include <functional>
+#include <mutex>
+
+#include "engine/time/Time.h"
+
+namespace engine {
+
+class IAudioDevice {
+public:
+    using MixCallback = std::function<void(float* interleaved, int frames, int channels)>;
+    virtual ~IAudioDevice() = default;
+    virtual bool Open(int sampleRate, int channels) = 0;
+    virtual void Close() = 0;
+    virtual bool IsOpen() const = 0;
+    virtual int SampleRate() const = 0;
+    virtual int Channels() const = 0;
+    virtual const char* DriverName() const = 0;
+    // Headless devices consume by game time; a real device ignores this.
+    virtual void Advance(Ticks /*ticks*/) {}
+    virtual int64_t FramesConsumed() const = 0;
+
+    void SetMixCallback(MixCallback cb) {
+        std::lock_guard<std::mutex> lock(m_MixMutex);
+        m_Mix = std::move(cb);
+    }
+
+protected:
+    void Mix(float* out, int frames, int channels) {
+        std::lock_guard<std::mutex> lock(m_MixMutex);
+        if (m_Mix)
+            m_Mix(out, frames, channels);
+        else
+            for (int i = 0; i < frames * channels; ++i) out[i] = 0.0f;
+    }
+
+private:
+    std::mutex m_MixMutex;
+    MixCallback m_Mix;
+};
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#include "engine/backend/sdl/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+#include "engine/log/Log.h"
+
+namespace engine {
+namespace {
+std::string GlString(GLenum name) {
+    const GLubyte* s = glGetString(name);
+    return s ? reinterpret_cast<const char*>(s) : "";
+}
+}  // namespace
+
+bool GlRenderer::Init() {
+    m_Vendor = GlString(GL_VENDOR);
+    m_Renderer = GlString(GL_RENDERER);
+    m_Version = GlString(GL_VERSION);
+    if (epoxy_gl_version() < 33) {
+        Log::Error("OpenGL 3.3 core is needed, found " + m_Version);
+        return false;
+    }
+    glEnable(GL_DEPTH_TEST);
+    return true;
+}
+
+void GlRenderer::BeginFrame(int width, int height, const Color& clear) {
+    m_Width = width;
+    m_Height = height;
+    glViewport(0, 0, width, height);
+    glClearColor(clear.r, clear.g, clear.b, clear.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlRenderer::EndFrame() { glFlush(); }
+
+bool GlRenderer::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) {
+    if (m_Width <= 0 || m_Height <= 0) return false;
+    width = m_Width;
+    height = m_Height;
+    rgba.resize(static_cast<size_t>(width) * height * 4);
+    std::vector<uint8_t> raw(rgba.size());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    // GL rows run bottom up; pictures top down.
+    size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(raw.data() + row * (height - 1 - y), row, rgba.data() + row * y);
+    return true;
+}
+
+bool GlRenderer::SavePng(const std::string& path) {
+    int w = 0, h = 0;
+    std::vector<uint8_t> px;
+    if (!ReadPixels(w, h, px)) {
+        Log::Warning("screenshot: nothing drawn yet");
+        return false;
+    }
+    if (!stbi_write_png(path.c_str(), w, h, 4, px.data(), w * 4)) {
+        Log::Error("screenshot: cannot write " + path);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,275 @@
+// A real window (or an offscreen one where there is no display) with an OpenGL 3.3 core
+// context, mouse and touch input as touches, and the audio device.
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/backend/sdl/GlRenderer.h"
+#include "engine/input/Input.h"
+#include "engine/log/Log.h"
+#include "engine/platform/Platform.h"
+
+namespace engine {
+namespace {
+
+class SdlAudioDevice : public IAudioDevice {
+public:
+    ~SdlAudioDevice() override { Close(); }
+    bool Open(int sampleRate, int channels) override {
+        if (m_Device) return true;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            Log::Warning(std::string("audio: ") + SDL_GetError());
+            return false;
+        }
+        SDL_AudioSpec want{}, have{};
+        want.freq = sampleRate;
+        want.format = AUDIO_F32SYS;
+        want.channels = static_cast<Uint8>(channels);
+        want.samples = 1024;
+        want.callback = &SdlAudioDevice::Callback;
+        want.userdata = this;
+        m_Device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (m_Device == 0) {
+            Log::Warning(std::string("audio: cannot open device: ") + SDL_GetError());
+            return false;
+        }
+        m_Rate = have.freq;
+        m_Channels = have.channels;
+        SDL_PauseAudioDevice(m_Device, 0);
+        return true;
+    }
+    void Close() override {
+        if (m_Device) SDL_CloseAudioDevice(m_Device);
+        m_Device = 0;
+    }
+    bool IsOpen() const override { return m_Device != 0; }
+    int SampleRate() const override { return m_Rate; }
+    int Channels() const override { return m_Channels; }
+    const char* DriverName() const override {
+        const char* d = SDL_GetCurrentAudioDriver();
+        return d ? d : "none";
+    }
+    int64_t FramesConsumed() const override { return m_Consumed.load(); }
+
+private:
+    static void Callback(void* user, Uint8* stream, int len) {
+        auto* self = static_cast<SdlAudioDevice*>(user);
+        int frames = len / static_cast<int>(sizeof(float)) / self->m_Channels;
+        self->Mix(reinterpret_cast<float*>(stream), frames, self->m_Channels);
+        self->m_Consumed += frames;
+    }
+    SDL_AudioDeviceID m_Device = 0;
+    int m_Rate = 44100;
+    int m_Channels = 2;
+    std::atomic<int64_t> m_Consumed{0};
+};
+
+class SdlPlatform : public IPlatform {
+public:
+    ~SdlPlatform() override { Shutdown(); }
+
+    bool Init(const PlatformOptions& options) override {
+        m_Options = options;
+        m_TargetFps = options.fps;
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            Log::Error(std::string("SDL_Init: ") + SDL_GetError());
+            return false;
+        }
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+        flags |= options.offscreen ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+        m_Window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    options.width, options.height, flags);
+        if (!m_Window) {
+            Log::Error(std::string("SDL_CreateWindow: ") + SDL_GetError());
+            return false;
+        }
+        m_Context = SDL_GL_CreateContext(m_Window);
+        if (!m_Context) {
+            Log::Error(std::string("SDL_GL_CreateContext: ") + SDL_GetError());
+            return false;
+        }
+        SDL_GL_MakeCurrent(m_Window, m_Context);
+        SDL_GL_SetSwapInterval(options.vsync && !options.offscreen ? 1 : 0);
+        m_Renderer = std::make_unique<GlRenderer>();
+        if (!m_Renderer->Init()) return false;
+        m_Last = Clock::now();
+        Log::Info(std::string("video: ") + SDL_GetCurrentVideoDriver() + ", " + m_Renderer->DeviceRenderer());
+        return true;
+    }
+
+    void Shutdown() override {
+        m_Audio.Close();
+        m_Renderer.reset();
+        if (m_Context) SDL_GL_DeleteContext(m_Context);
+        m_Context = nullptr;
+        if (m_Window) SDL_DestroyWindow(m_Window);
+        m_Window = nullptr;
+        if (SDL_WasInit(0)) SDL_Quit();
+    }
+
+    const char* Name() const override { return "sdl"; }
+
+    bool PollEvents() override {
+        SDL_Event e;
+        bool keepRunning = true;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT: keepRunning = false; break;
+                case SDL_WINDOWEVENT: HandleWindowEvent(e.window); break;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                        Input::PointerDown(kMouseFinger, ToScreen(e.button.x, e.button.y));
+                    break;
+                case SDL_MOUSEMOTION:
+                    if (e.motion.which != SDL_TOUCH_MOUSEID) Input::PointerMove(kMouseFinger, ToScreen(e.motion.x, e.motion.y));
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                        Input::PointerUp(kMouseFinger, ToScreen(e.button.x, e.button.y));
+                    break;
+                case SDL_FINGERDOWN: Input::PointerDown(FingerId(e.tfinger), FromNormalized(e.tfinger.x, e.tfinger.y)); break;
+                case SDL_FINGERMOTION: Input::PointerMove(FingerId(e.tfinger), FromNormalized(e.tfinger.x, e.tfinger.y)); break;
+                case SDL_FINGERUP: Input::PointerUp(FingerId(e.tfinger), FromNormalized(e.tfinger.x, e.tfinger.y)); break;
+                case SDL_KEYDOWN:
+                case SDL_KEYUP: {
+                    Key k = MapKey(e.key.keysym.sym);
+                    if (k != Key::None) Input::KeyChanged(k, e.type == SDL_KEYDOWN);
+                    break;
+                }
+                default: break;
+            }
+        }
+        return keepRunning;
+    }
+
+    Ticks NextFrameTicks() override {
+        auto now = Clock::now();
+        auto us = std::chrono::duration_cast<std::chrono::microseconds>(now - m_Last).count();
+        m_Last = now;
+        return static_cast<Ticks>(us) * (kTicksPerSecond / 1'000'000);
+    }
+
+    void DrawFrame() {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(m_Window, &w, &h);
+        m_Renderer->BeginFrame(w, h, m_ClearColor);
+        m_Renderer->EndFrame();
+    }
+
+    void Present() override {
+        DrawFrame();
+        SDL_GL_SwapWindow(m_Window);
+        // Without vsync (offscreen, or a driver without it) keep to the target rate.
+        if (m_TargetFps > 0 && (m_Options.offscreen || SDL_GL_GetSwapInterval() == 0)) {
+            auto frame = std::chrono::microseconds(1'000'000 / m_TargetFps);
+            auto spent = Clock::now() - m_Last;
+            if (spent < frame) std::this_thread::sleep_for(frame - spent);
+        }
+    }
+
+    int ScreenWidth() const override {
+        int w = 0, h = 0;
+        if (m_Window) SDL_GL_GetDrawableSize(m_Window, &w, &h);
+        return w;
+    }
+    int ScreenHeight() const override {
+        int w = 0, h = 0;
+        if (m_Window) SDL_GL_GetDrawableSize(m_Window, &w, &h);
+        return h;
+    }
+    void SetTargetFrameRate(int fps) override { m_TargetFps = fps; }
+    int TargetFrameRate() const override { return m_TargetFps; }
+    IRenderer& Renderer() override { return *m_Renderer; }
+    IAudioDevice& Audio() override { return m_Audio; }
+
+    // The back buffer is undefined after a swap, so the current state is drawn again and read
+    // before any swap.
+    bool SaveScreenshot(const std::string& path) override {
+        if (!m_Renderer) return false;
+        DrawFrame();
+        return m_Renderer->SavePng(path);
+    }
+
+    DeviceInfo Device() const override {
+        DeviceInfo d;
+        d.model = SystemModel();
+        d.brand = SystemBrand();
+        d.systemMemoryMB = SDL_GetSystemRAM();
+        d.cpuCount = SDL_GetCPUCount();
+        if (m_Renderer) {
+            d.gpuVendor = m_Renderer->DeviceVendor();
+            d.gpuRenderer = m_Renderer->DeviceRenderer();
+            d.gpuVersion = m_Renderer->DeviceVersion();
+        }
+        return d;
+    }
+
+    void SetClearColor(const Color& c) { m_ClearColor = c; }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    static constexpr int kMouseFinger = 0;
+
+    void HandleWindowEvent(const SDL_WindowEvent& w) {
+        switch (w.event) {
+            case SDL_WINDOWEVENT_FOCUS_GAINED: if (onFocusChanged) onFocusChanged(true); break;
+            case SDL_WINDOWEVENT_FOCUS_LOST: if (onFocusChanged) onFocusChanged(false); break;
+            case SDL_WINDOWEVENT_MINIMIZED: if (onPauseChanged) onPauseChanged(true); break;
+            case SDL_WINDOWEVENT_RESTORED: if (onPauseChanged) onPauseChanged(false); break;
+            default: break;
+        }
+    }
+    glm::vec2 ToScreen(int x, int y) const {
+        // Window points to drawable pixels, origin at the bottom left.
+        int ww = 1, wh = 1, dw = 1, dh = 1;
+        SDL_GetWindowSize(m_Window, &ww, &wh);
+        SDL_GL_GetDrawableSize(m_Window, &dw, &dh);
+        float sx = ww > 0 ? static_cast<float>(dw) / ww : 1.0f;
+        float sy = wh > 0 ? static_cast<float>(dh) / wh : 1.0f;
+        return {x * sx, dh - y * sy};
+    }
+    glm::vec2 FromNormalized(float x, float y) const {
+        int dw = 1, dh = 1;
+        SDL_GL_GetDrawableSize(m_Window, &dw, &dh);
+        return {x * dw, dh - y * dh};
+    }
+    static int FingerId(const SDL_TouchFingerEvent& f) { return 1 + static_cast<int>(f.fingerId & 0xffff); }
+    static Key MapKey(SDL_Keycode k) {
+        switch (k) {
+            case SDLK_LEFT: case SDLK_a: return Key::Left;
+            case SDLK_RIGHT: case SDLK_d: return Key::Right;
+            case SDLK_UP: return Key::Up;
+            case SDLK_DOWN: return Key::Down;
+            case SDLK_SPACE: return Key::Space;
+            case SDLK_ESCAPE: return Key::Escape;
+            case SDLK_RETURN: return Key::Enter;
+            default: return Key::None;
+        }
+    }
+
+    PlatformOptions m_Options;
+    SDL_Window* m_Window = nullptr;
+    SDL_GLContext m_Context = nullptr;
+    std::unique_ptr<GlRenderer> m_Renderer;
+    SdlAudioDevice m_Audio;
+    Color m_ClearColor{0.05f, 0.04f, 0.12f, 1.0f};
+    int m_TargetFps = 60;
+    Clock::time_point m_Last;
+};
+
+}  // namespace
+
+std::unique_ptr<IPlatform> CreateSdlPlatform() { return std::make_unique<SdlPlatform>(); }
+
+}  // namespace engine

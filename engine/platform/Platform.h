@@ -1,0 +1,77 @@
+#pragma once
+// One interface per platform service; each backend (headless, SDL) implements all of it.
+// A call a backend cannot serve logs a warning and returns a harmless default.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/time/Time.h"
+
+namespace engine {
+
+class IRenderer;
+class IAudioDevice;
+
+struct PlatformOptions {
+    int width = 576;    // window size; the game is portrait
+    int height = 1024;
+    int fps = 60;       // headless frame rate (30 or 60); the window's target rate
+    bool vsync = true;
+    bool offscreen = false;  // render without showing a window
+    std::string title = "Dravo";
+};
+
+struct DeviceInfo {
+    std::string model;
+    std::string brand;
+    std::string gpuVendor;
+    std::string gpuRenderer;
+    std::string gpuVersion;
+    int64_t systemMemoryMB = 0;
+    int cpuCount = 1;
+};
+
+class IPlatform {
+public:
+    virtual ~IPlatform() = default;
+    virtual bool Init(const PlatformOptions& options) = 0;
+    virtual void Shutdown() = 0;
+    virtual const char* Name() const = 0;
+
+    // Feeds input and window events; false once the user closed the window.
+    virtual bool PollEvents() = 0;
+    // Length of the frame about to run: fixed headless, measured in a window.
+    virtual Ticks NextFrameTicks() = 0;
+    // Waits out the rest of the frame where a target rate is set, then shows it.
+    virtual void Present() = 0;
+
+    virtual int ScreenWidth() const = 0;
+    virtual int ScreenHeight() const = 0;
+    virtual void SetTargetFrameRate(int fps) = 0;
+    virtual int TargetFrameRate() const = 0;
+
+    virtual IRenderer& Renderer() = 0;
+    virtual IAudioDevice& Audio() = 0;
+    virtual bool SaveScreenshot(const std::string& path) = 0;
+    virtual DeviceInfo Device() const = 0;
+
+    // Application events the backend saw this frame.
+    std::function<void(bool)> onFocusChanged;
+    std::function<void(bool)> onPauseChanged;
+};
+
+std::unique_ptr<IPlatform> CreateHeadlessPlatform();
+std::unique_ptr<IPlatform> CreateSdlPlatform();
+
+// The platform the game runs on, for code that asks for screen size or device facts.
+IPlatform* CurrentPlatform();
+void SetCurrentPlatform(IPlatform* platform);
+
+// System facts shared by the backends.
+int64_t SystemMemoryMB();
+int CpuCount();
+std::string SystemModel();
+std::string SystemBrand();
+
+}  // namespace engine

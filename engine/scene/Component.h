@@ -1,0 +1,65 @@
+#pragma once
+// Behaviour attached to a scene object. The world calls the lifecycle hooks:
+// Awake once (when first active), OnEnable/OnDisable as the component becomes live or not,
+// Start before its first frame, Update and LateUpdate every frame, FixedUpdate every fixed step,
+// OnDestroy once (only if Awake ran), and the application hooks.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Delegate.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+class Component {
+public:
+    Component() = default;
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    GameObject* GetGameObject() const { return m_GameObject; }
+    Transform& GetTransform() const;
+    const std::string& Name() const;
+
+    bool Enabled() const { return m_Enabled; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+    bool IsDestroyed() const { return m_Destroyed; }
+
+    // Message handlers by name, for SendMessage (host messages and the like).
+    using MessageHandler = Action<const std::string&>;
+    void RegisterMessage(std::string method, MessageHandler handler);
+    bool HandleMessage(const std::string& method, const std::string& text);
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+    virtual void OnApplicationQuit() {}
+
+private:
+    friend class GameObject;
+    friend class World;
+    void SyncEnabledState();
+
+    GameObject* m_GameObject = nullptr;
+    bool m_Enabled = true;
+    bool m_Awoken = false;
+    bool m_Started = false;
+    bool m_Live = false;  // OnEnable ran and OnDisable has not
+    bool m_Destroyed = false;
+    bool m_DestroyPending = false;
+    std::vector<std::pair<std::string, MessageHandler>> m_Messages;
+};
+
+}  // namespace engine

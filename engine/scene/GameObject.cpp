@@ -1,0 +1,134 @@
+#include "engine/scene/GameObject.h"
+
+#include <algorithm>
+
+#include "engine/log/Log.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+// ---- Component ----
+
+Transform& Component::GetTransform() const { return m_GameObject->GetTransform(); }
+const std::string& Component::Name() const { return m_GameObject->Name(); }
+
+bool Component::IsActiveAndEnabled() const {
+    return m_Enabled && !m_Destroyed && m_GameObject && m_GameObject->ActiveInHierarchy();
+}
+
+void Component::SetEnabled(bool enabled) {
+    if (m_Enabled == enabled) return;
+    m_Enabled = enabled;
+    SyncEnabledState();
+}
+
+void Component::SyncEnabledState() {
+    if (m_Destroyed) return;
+    bool active = m_GameObject && m_GameObject->ActiveInHierarchy();
+    if (active && !m_Awoken) {
+        m_Awoken = true;
+        Awake();
+    }
+    bool want = active && m_Enabled && !m_Destroyed;
+    if (want && !m_Live) {
+        m_Live = true;
+        OnEnable();
+    } else if (!want && m_Live) {
+        m_Live = false;
+        OnDisable();
+    }
+}
+
+void Component::RegisterMessage(std::string method, MessageHandler handler) {
+    m_Messages.emplace_back(std::move(method), std::move(handler));
+}
+
+bool Component::HandleMessage(const std::string& method, const std::string& text) {
+    bool handled = false;
+    for (size_t i = 0; i < m_Messages.size(); ++i) {
+        if (m_Messages[i].first != method) continue;
+        MessageHandler h = m_Messages[i].second;  // the handler may register more
+        h(text);
+        handled = true;
+    }
+    return handled;
+}
+
+// ---- GameObject ----
+
+GameObject::GameObject(std::string name) : m_Name(std::move(name)), m_Transform(this) {}
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(std::string name, Transform* parent) {
+    GameObject* obj = World::Instance().Adopt(std::make_unique<GameObject>(std::move(name)));
+    if (parent) obj->m_Transform.SetParent(parent, false);
+    return obj;
+}
+
+GameObject* GameObject::Find(const std::string& name) { return World::Instance().Find(name); }
+
+void GameObject::Destroy(GameObject* obj) {
+    if (obj) World::Instance().QueueDestroy(obj);
+}
+
+void GameObject::DestroyImmediate(GameObject* obj) {
+    if (obj) World::Instance().DestroyNow(obj);
+}
+
+void GameObject::Destroy(Component* component) {
+    if (component) World::Instance().QueueDestroy(component);
+}
+
+bool GameObject::ActiveInHierarchy() const {
+    for (const Transform* t = &m_Transform; t; t = t->GetParent())
+        if (!t->GetGameObject()->m_ActiveSelf) return false;
+    return true;
+}
+
+void GameObject::CollectPreOrder(std::vector<GameObject*>& out) {
+    out.push_back(this);
+    for (Transform* c : m_Transform.Children()) c->GetGameObject()->CollectPreOrder(out);
+}
+
+void GameObject::OnHierarchyChanged(bool wasActiveInHierarchy) {
+    bool now = ActiveInHierarchy();
+    if (now == wasActiveInHierarchy || m_Destroyed) return;
+    std::vector<GameObject*> nodes;
+    CollectPreOrder(nodes);
+    // Enabling goes parent first, disabling child first. Each component is brought in line with
+    // the state at the moment it is visited, so a callback that changes the tree is respected.
+    if (now) {
+        for (GameObject* n : nodes)
+            for (size_t i = 0; i < n->m_Components.size(); ++i) n->m_Components[i]->SyncEnabledState();
+    } else {
+        for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
+            for (size_t i = 0; i < (*it)->m_Components.size(); ++i) (*it)->m_Components[i]->SyncEnabledState();
+    }
+}
+
+void GameObject::SetActive(bool active) {
+    if (m_ActiveSelf == active || m_Destroyed) return;
+    bool was = ActiveInHierarchy();
+    m_ActiveSelf = active;
+    OnHierarchyChanged(was);
+}
+
+void GameObject::Attach(std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->m_GameObject = this;
+    m_Components.push_back(std::move(c));
+    World::Instance().Register(raw);
+    raw->SyncEnabledState();
+}
+
+bool GameObject::SendMessage(const std::string& method, const std::string& text) {
+    bool handled = false;
+    std::vector<Component*> comps;
+    for (auto& c : m_Components) comps.push_back(c.get());
+    for (Component* c : comps)
+        if (!c->m_Destroyed && c->HandleMessage(method, text)) handled = true;
+    return handled;
+}
+
+}  // namespace engine

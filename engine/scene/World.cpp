@@ -1,0 +1,253 @@
+#include "engine/scene/World.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/log/Log.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+World& World::Instance() {
+    static World world;
+    return world;
+}
+
+GameObject* World::Adopt(std::unique_ptr<GameObject> obj) {
+    GameObject* raw = obj.get();
+    m_Owned.push_back(std::move(obj));
+    m_ObjectOrder.push_back(raw);
+    return raw;
+}
+
+GameObject* World::Find(const std::string& name) const {
+    for (GameObject* o : m_ObjectOrder)
+        if (!o->IsDestroyed() && o->Name() == name && o->ActiveInHierarchy()) return o;
+    return nullptr;
+}
+
+template <typename F>
+void World::Walk(F&& f) {
+    // Snapshot: components added during the walk wait for the next one.
+    std::vector<Component*> snapshot = m_Components;
+    ++m_WalkDepth;
+    for (Component* c : snapshot)
+        if (!c->m_Destroyed && !c->m_DestroyPending && c->IsActiveAndEnabled()) f(c);
+    --m_WalkDepth;
+}
+
+void World::DeliverMessages() {
+    // Messages queued while delivering wait for the next frame.
+    std::deque<Message> batch;
+    batch.swap(m_Messages);
+    for (Message& m : batch) {
+        GameObject* target = Find(m.object);
+        if (!target) {
+            Log::Warning("SendMessage: object " + m.object + " not found");
+            continue;
+        }
+        if (!target->SendMessage(m.method, m.text))
+            Log::Warning("SendMessage " + m.method + " has no receiver on " + m.object);
+    }
+}
+
+void World::Frame(Ticks frameTicks) {
+    Time::BeginFrame(frameTicks);
+    DeliverMessages();
+    Walk([](Component* c) {
+        if (!c->m_Started) {
+            c->m_Started = true;
+            c->Start();
+        }
+    });
+    for (int steps = Time::TakeFixedSteps(); steps > 0; --steps) {
+        Time::BeginFixedStep();
+        Walk([](Component* c) {
+            if (c->m_Started) c->FixedUpdate();
+        });
+        Time::EndFixedStep();
+    }
+    Walk([](Component* c) {
+        if (!c->m_Started) {  // enabled since the start pass
+            c->m_Started = true;
+            c->Start();
+        }
+        c->Update();
+    });
+    Walk([](Component* c) {
+        if (c->m_Started) c->LateUpdate();
+    });
+    float dt = Time::DeltaTime();
+    auto hooks = m_Hooks;
+    for (auto& [id, hook] : hooks) hook(dt);
+    FlushDestroys();
+}
+
+void World::SendMessage(std::string objectName, std::string method, std::string text) {
+    m_Messages.push_back({std::move(objectName), std::move(method), std::move(text)});
+}
+
+void World::ApplicationPause(bool paused) {
+    Walk([paused](Component* c) { c->OnApplicationPause(paused); });
+}
+
+void World::ApplicationFocus(bool focused) {
+    Walk([focused](Component* c) { c->OnApplicationFocus(focused); });
+}
+
+void World::ApplicationQuit() {
+    Walk([](Component* c) { c->OnApplicationQuit(); });
+}
+
+void World::DontDestroyOnLoad(GameObject* obj) {
+    if (obj) obj->GetTransform().Root()->GetGameObject()->m_DontDestroyOnLoad = true;
+}
+
+void World::LoadScene() {
+    std::vector<GameObject*> roots;
+    for (GameObject* o : m_ObjectOrder)
+        if (!o->GetTransform().GetParent() && !o->m_DontDestroyOnLoad && !o->IsDestroyed()) roots.push_back(o);
+    for (GameObject* r : roots) QueueDestroy(r);
+    if (!Walking()) FlushDestroys();
+}
+
+int World::AddLateFrameHook(FrameHook hook) {
+    int id = m_NextHookId++;
+    m_Hooks.emplace_back(id, std::move(hook));
+    return id;
+}
+
+void World::RemoveLateFrameHook(int id) {
+    m_Hooks.erase(std::remove_if(m_Hooks.begin(), m_Hooks.end(), [id](auto& h) { return h.first == id; }),
+                  m_Hooks.end());
+}
+
+void World::QueueDestroy(GameObject* obj) {
+    if (obj->m_Destroyed || obj->m_DestroyPending) return;
+    obj->m_DestroyPending = true;
+    m_PendingObjects.push_back(obj);
+}
+
+void World::QueueDestroy(Component* c) {
+    if (c->m_Destroyed || c->m_DestroyPending) return;
+    c->m_DestroyPending = true;
+    m_PendingComponents.push_back(c);
+}
+
+void World::FlushDestroys() {
+    // A destruction may queue more (OnDestroy destroying others): loop until none are left.
+    while (!m_PendingObjects.empty() || !m_PendingComponents.empty()) {
+        auto comps = std::move(m_PendingComponents);
+        m_PendingComponents.clear();
+        for (Component* c : comps)
+            if (!c->m_Destroyed) DestroyComponentNow(c);
+        auto objs = std::move(m_PendingObjects);
+        m_PendingObjects.clear();
+        for (GameObject* o : objs)
+            if (!o->m_Destroyed) DestroyNow(o);
+    }
+    if (m_NeedsCompact && !Walking()) Compact();
+}
+
+void World::DestroyComponentNow(Component* c) {
+    if (c->m_Destroyed) return;
+    if (c->m_Live) {
+        c->m_Live = false;
+        c->OnDisable();
+    }
+    c->m_Destroyed = true;
+    if (c->m_Awoken) c->OnDestroy();
+    m_NeedsCompact = true;
+    if (!Walking()) Compact();
+}
+
+void World::DestroyNow(GameObject* obj) {
+    if (obj->m_Destroyed) return;
+    std::vector<GameObject*> nodes;
+    obj->CollectPreOrder(nodes);
+    // Disable child first, then destroy child first.
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+        GameObject* n = *it;
+        for (size_t i = n->m_Components.size(); i-- > 0;) {
+            Component* c = n->m_Components[i].get();
+            if (c->m_Live) {
+                c->m_Live = false;
+                c->OnDisable();
+            }
+        }
+    }
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+        GameObject* n = *it;
+        for (size_t i = n->m_Components.size(); i-- > 0;) {
+            Component* c = n->m_Components[i].get();
+            if (c->m_Destroyed) continue;
+            c->m_Destroyed = true;
+            if (c->m_Awoken) c->OnDestroy();
+        }
+        n->m_Destroyed = true;
+    }
+    obj->GetTransform().DetachFromParent();
+    m_NeedsCompact = true;
+    if (!Walking()) Compact();
+}
+
+void World::Compact() {
+    m_NeedsCompact = false;
+    m_Components.erase(
+        std::remove_if(m_Components.begin(), m_Components.end(), [](Component* c) { return c->m_Destroyed; }),
+        m_Components.end());
+    for (GameObject* o : m_ObjectOrder) {
+        if (o->m_Destroyed) continue;
+        auto& cs = o->m_Components;
+        cs.erase(std::remove_if(cs.begin(), cs.end(), [](auto& c) { return c->m_Destroyed; }), cs.end());
+    }
+    m_ObjectOrder.erase(
+        std::remove_if(m_ObjectOrder.begin(), m_ObjectOrder.end(), [](GameObject* o) { return o->m_Destroyed; }),
+        m_ObjectOrder.end());
+    // Children of a destroyed object are destroyed with it, so freeing them in any order is safe:
+    // a destroyed child was detached from nothing alive.
+    for (auto& owned : m_Owned)
+        if (owned && owned->m_Destroyed) owned->m_Transform.m_Children.clear();
+    m_Owned.erase(std::remove_if(m_Owned.begin(), m_Owned.end(), [](auto& o) { return o->m_Destroyed; }),
+                  m_Owned.end());
+}
+
+void World::Reset() {
+    // Destroy roots; their subtrees go with them.
+    std::vector<GameObject*> roots;
+    for (GameObject* o : m_ObjectOrder)
+        if (!o->GetTransform().GetParent() && !o->m_Destroyed) roots.push_back(o);
+    for (GameObject* r : roots) DestroyNow(r);
+    m_PendingObjects.clear();
+    m_PendingComponents.clear();
+    Compact();
+    m_Messages.clear();
+    m_Hooks.clear();
+    m_QuitRequested = false;
+    m_WalkDepth = 0;
+    Time::Reset();
+}
+
+namespace {
+std::map<std::string, int>& LayerTable() {
+    static std::map<std::string, int> table{{"Default", 0}};
+    return table;
+}
+}  // namespace
+
+int World::NameToLayer(const std::string& name) {
+    auto& t = LayerTable();
+    auto it = t.find(name);
+    if (it != t.end()) return it->second;
+    int id = static_cast<int>(t.size());
+    t.emplace(name, id);
+    return id;
+}
+
+std::string World::LayerToName(int layer) {
+    for (auto& [name, id] : LayerTable())
+        if (id == layer) return name;
+    return {};
+}
+
+}  // namespace engine

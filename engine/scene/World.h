@@ -1,0 +1,95 @@
+#pragma once
+// Owns every scene object and drives one frame: host messages, Start, fixed steps,
+// Update, LateUpdate, frame hooks, then the deferred destructions.
+// Walks run over a snapshot: objects and components created during a walk join the next one,
+// and destructions wait until the walk is over.
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/time/Time.h"
+
+namespace engine {
+
+class GameObject;
+class Component;
+
+class World {
+public:
+    static World& Instance();
+
+    // Destroys everything immediately (tests and shutdown) and resets the clock.
+    void Reset();
+
+    // One frame of the given length.
+    void Frame(Ticks frameTicks);
+
+    // Queued and delivered at the start of the next frame, as host messages are.
+    void SendMessage(std::string objectName, std::string method, std::string text);
+    size_t PendingMessages() const { return m_Messages.size(); }
+
+    void ApplicationPause(bool paused);
+    void ApplicationFocus(bool focused);
+    void ApplicationQuit();
+    bool QuitRequested() const { return m_QuitRequested; }
+    void RequestQuit() { m_QuitRequested = true; }
+
+    // Objects marked here survive LoadScene, which destroys every other root.
+    void DontDestroyOnLoad(GameObject* obj);
+    void LoadScene();
+
+    // Engine subsystems that tick once a frame after LateUpdate (tweens, animators, particles).
+    using FrameHook = std::function<void(float deltaSeconds)>;
+    int AddLateFrameHook(FrameHook hook);
+    void RemoveLateFrameHook(int id);
+
+    GameObject* Find(const std::string& name) const;  // first active object of that name
+    const std::vector<GameObject*>& Objects() const { return m_ObjectOrder; }
+    const std::vector<Component*>& LiveComponents() const { return m_Components; }
+    template <typename T>
+    T* FindObjectOfType() const {
+        for (Component* c : m_Components)
+            if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+    bool Walking() const { return m_WalkDepth > 0; }
+
+    // Layer names to numbers; a name gets a number the first time it is asked for.
+    static int NameToLayer(const std::string& name);
+    static std::string LayerToName(int layer);
+
+private:
+    friend class GameObject;
+    friend class Component;
+    World() = default;
+    GameObject* Adopt(std::unique_ptr<GameObject> obj);
+    void Register(Component* c) { m_Components.push_back(c); }
+    void QueueDestroy(GameObject* obj);
+    void QueueDestroy(Component* c);
+    void FlushDestroys();
+    void DestroyNow(GameObject* obj);
+    void DestroyComponentNow(Component* c);
+    void Compact();
+    template <typename F>
+    void Walk(F&& f);
+    void DeliverMessages();
+
+    std::vector<std::unique_ptr<GameObject>> m_Owned;
+    std::vector<GameObject*> m_ObjectOrder;
+    std::vector<Component*> m_Components;
+    std::vector<GameObject*> m_PendingObjects;
+    std::vector<Component*> m_PendingComponents;
+    struct Message {
+        std::string object, method, text;
+    };
+    std::deque<Message> m_Messages;
+    std::vector<std::pair<int, FrameHook>> m_Hooks;
+    int m_NextHookId = 1;
+    int m_WalkDepth = 0;
+    bool m_NeedsCompact = false;
+    bool m_QuitRequested = false;
+};
+
+}  // namespace engine
