@@ -1,0 +1,7 @@
+#include "core/Tools.h"
+
+namespace dravo {
+
+void Tools::Debug(GlobalEnum::DebugColor, const std::string&) {}
+
+}  // namespace dravo
