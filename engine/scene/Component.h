@@ -3,6 +3,7 @@
 // Awake once (when first active), OnEnable/OnDisable as the component becomes live or not,
 // Start before its first frame, Update and LateUpdate every frame, FixedUpdate every fixed step,
 // OnDestroy once (only if Awake ran), and the application hooks.
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,10 +31,12 @@ public:
     bool IsActiveAndEnabled() const;
     bool IsDestroyed() const { return m_Destroyed; }
 
-    // Message handlers by name, for SendMessage (host messages and the like).
-    using MessageHandler = Action<const std::string&>;
+    // Message handlers by name, for SendMessage (host messages and the like). A host may send
+    // no text at all, which is not the same as an empty one.
+    using MessageArg = std::optional<std::string>;
+    using MessageHandler = Action<const MessageArg&>;
     void RegisterMessage(std::string method, MessageHandler handler);
-    bool HandleMessage(const std::string& method, const std::string& text);
+    bool HandleMessage(const std::string& method, const MessageArg& text);
 
     virtual void Awake() {}
     virtual void OnEnable() {}

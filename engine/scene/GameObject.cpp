@@ -43,7 +43,7 @@ void Component::RegisterMessage(std::string method, MessageHandler handler) {
     m_Messages.emplace_back(std::move(method), std::move(handler));
 }
 
-bool Component::HandleMessage(const std::string& method, const std::string& text) {
+bool Component::HandleMessage(const std::string& method, const MessageArg& text) {
     bool handled = false;
     for (size_t i = 0; i < m_Messages.size(); ++i) {
         if (m_Messages[i].first != method) continue;
@@ -122,7 +122,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     raw->SyncEnabledState();
 }
 
-bool GameObject::SendMessage(const std::string& method, const std::string& text) {
+bool GameObject::SendMessage(const std::string& method, const Component::MessageArg& text) {
     bool handled = false;
     std::vector<Component*> comps;
     for (auto& c : m_Components) comps.push_back(c.get());

@@ -74,7 +74,7 @@ public:
     const std::vector<std::unique_ptr<Component>>& Components() const { return m_Components; }
 
     // Calls the named handler on every component of this object now; false when none handles it.
-    bool SendMessage(const std::string& method, const std::string& text = {});
+    bool SendMessage(const std::string& method, const Component::MessageArg& text = std::string());
 
 private:
     friend class Transform;

@@ -39,7 +39,10 @@ void World::Walk(F&& f) {
 void World::DeliverMessages() {
     // Messages queued while delivering wait for the next frame.
     std::deque<Message> batch;
-    batch.swap(m_Messages);
+    {
+        std::lock_guard<std::mutex> lock(m_MessageMutex);
+        batch.swap(m_Messages);
+    }
     for (Message& m : batch) {
         GameObject* target = Find(m.object);
         if (!target) {
@@ -83,8 +86,14 @@ void World::Frame(Ticks frameTicks) {
     FlushDestroys();
 }
 
-void World::SendMessage(std::string objectName, std::string method, std::string text) {
+void World::SendMessage(std::string objectName, std::string method, std::optional<std::string> text) {
+    std::lock_guard<std::mutex> lock(m_MessageMutex);
     m_Messages.push_back({std::move(objectName), std::move(method), std::move(text)});
+}
+
+size_t World::PendingMessages() const {
+    std::lock_guard<std::mutex> lock(m_MessageMutex);
+    return m_Messages.size();
 }
 
 void World::ApplicationPause(bool paused) {
@@ -221,7 +230,10 @@ void World::Reset() {
     m_PendingObjects.clear();
     m_PendingComponents.clear();
     Compact();
-    m_Messages.clear();
+    {
+        std::lock_guard<std::mutex> lock(m_MessageMutex);
+        m_Messages.clear();
+    }
     m_Hooks.clear();
     m_QuitRequested = false;
     m_WalkDepth = 0;

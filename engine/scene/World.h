@@ -6,6 +6,8 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,9 +28,10 @@ public:
     // One frame of the given length.
     void Frame(Ticks frameTicks);
 
-    // Queued and delivered at the start of the next frame, as host messages are.
-    void SendMessage(std::string objectName, std::string method, std::string text);
-    size_t PendingMessages() const { return m_Messages.size(); }
+    // Queued and delivered at the start of the next frame, as host messages are. Safe to call
+    // from any thread (a host may answer from a worker); delivery is always on the main loop.
+    void SendMessage(std::string objectName, std::string method, std::optional<std::string> text);
+    size_t PendingMessages() const;
 
     void ApplicationPause(bool paused);
     void ApplicationFocus(bool focused);
@@ -82,8 +85,10 @@ private:
     std::vector<GameObject*> m_PendingObjects;
     std::vector<Component*> m_PendingComponents;
     struct Message {
-        std::string object, method, text;
+        std::string object, method;
+        std::optional<std::string> text;
     };
+    mutable std::mutex m_MessageMutex;
     std::deque<Message> m_Messages;
     std::vector<std::pair<int, FrameHook>> m_Hooks;
     int m_NextHookId = 1;

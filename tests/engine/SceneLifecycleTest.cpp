@@ -155,15 +155,16 @@ TEST_F(LifecycleTest, MessagesArriveBetweenFramesOnActiveNamedObjects) {
     std::vector<std::string> got;
     struct Catcher {
         std::vector<std::string>* out;
-        void On(const std::string& s) { out->push_back(s); }
+        void On(const Component::MessageArg& s) { out->push_back(s.value_or("<null>")); }
     } catcher{&got};
-    p->RegisterMessage("OnMusicListSuccess", Action<const std::string&>::Bind<&Catcher::On>(&catcher));
+    p->RegisterMessage("OnMusicListSuccess", Component::MessageHandler::Bind<&Catcher::On>(&catcher));
     World::Instance().SendMessage("Receiver", "OnMusicListSuccess", "[1,2]");
+    World::Instance().SendMessage("Receiver", "OnMusicListSuccess", std::nullopt);
     EXPECT_TRUE(got.empty()) << "nothing is delivered inside the call";
     LogCapture log;
     World::Instance().SendMessage("Nobody", "OnMusicListSuccess", "x");
     Frames(1);
-    EXPECT_EQ(got, (std::vector<std::string>{"[1,2]"}));
+    EXPECT_EQ(got, (std::vector<std::string>{"[1,2]", "<null>"}));
     EXPECT_TRUE(log.ContainsSubstring("Nobody"));
 }
 
