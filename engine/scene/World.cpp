@@ -131,6 +131,10 @@ void World::RemoveLateFrameHook(int id) {
                   m_Hooks.end());
 }
 
+bool World::HasLateFrameHook(int id) const {
+    return std::any_of(m_Hooks.begin(), m_Hooks.end(), [id](auto& h) { return h.first == id; });
+}
+
 void World::QueueDestroy(GameObject* obj) {
     if (obj->m_Destroyed || obj->m_DestroyPending) return;
     obj->m_DestroyPending = true;

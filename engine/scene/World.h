@@ -47,6 +47,7 @@ public:
     using FrameHook = std::function<void(float deltaSeconds)>;
     int AddLateFrameHook(FrameHook hook);
     void RemoveLateFrameHook(int id);
+    bool HasLateFrameHook(int id) const;
 
     GameObject* Find(const std::string& name) const;  // first active object of that name
     const std::vector<GameObject*>& Objects() const { return m_ObjectOrder; }

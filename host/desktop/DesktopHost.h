@@ -1,0 +1,28 @@
+#pragma once
+// What a phone's host application provides to the game, done for a desktop: the music
+// service over a catalogue folder, adverts without a network, analytics to a file, device
+// services, and the user's music folder. Registered into engine::Host by the app.
+#include <string>
+
+namespace host {
+
+struct DesktopHostConfig {
+    std::string catalogDir;  // catalog.json, scores/<id>.json, audio/<id>.ogg, covers/<id>.png
+    std::string dataDir;     // analytics.jsonl goes here
+    std::string musicDir;    // the user's music, for device songs
+    std::string version = "1.0.0";
+    bool simulateAds = false;          // rewarded adverts are ready and complete after a delay
+    double rewardDelaySeconds = 1.0;   // how long a simulated advert plays
+    // Scene objects the host addresses its answers to.
+    std::string musicManagerObject = "BrovikMusicManager";
+    std::string adManagerObject = "BrovikADManager";
+    std::string gameRootObject = "GameRoot";
+};
+
+void RegisterDesktopHost(const DesktopHostConfig& config);
+void UnregisterDesktopHost();
+
+// The folders used when none is given on the command line.
+std::string DefaultMusicDir();
+
+}  // namespace host
