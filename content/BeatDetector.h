@@ -1,0 +1,27 @@
+#pragma once
+// Finds beats in a decoded device song by window energy, for songs that come without a score.
+#include <cstdint>
+#include <vector>
+
+namespace dravo {
+
+// One detected beat: 0 ordinary, 1 after a long pause, 2 strong.
+struct CustomMusic {
+    int32_t noteType = 0;
+    float noteTime = 0.0f;  // seconds from the start of the clip
+};
+
+struct BeatDetectorSettings {
+    float energyThreshold = 0.1f;
+    float minBeatInterval = 0.4f;
+    float longBeatInterval = 1.0f;
+    float graveBeatInterval = 0.3f;
+    int32_t sampleWindow = 1024;
+};
+
+// Reads the clip one second of interleaved samples at a time into one reusable buffer; windows
+// of sampleWindow samples advance by half a window and never cross a second.
+std::vector<CustomMusic> DetectBeats(const float* interleaved, int64_t frames, int channels, int sampleRate,
+                                     const BeatDetectorSettings& settings = {});
+
+}  // namespace dravo
