@@ -6,11 +6,13 @@
 #include <memory>
 
 #include "app/Options.h"
+#include "app/Paths.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/log/Log.h"
 #include "engine/loop/MainLoop.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/World.h"
+#include "host/desktop/DesktopHost.h"
 
 namespace {
 
@@ -60,6 +62,14 @@ int main(int argc, char** argv) {
     engine::SetCurrentPlatform(platform.get());
     platform->Audio().Open(44100, 2);
 
+    host::DesktopHostConfig hostConfig;
+    hostConfig.catalogDir = opt.catalog.empty() ? app::FindGeneratedDir() + "/catalog" : opt.catalog;
+    hostConfig.dataDir = app::DataDir(opt.dataDir);
+    hostConfig.musicDir = opt.musicDir.empty() ? host::DefaultMusicDir() : opt.musicDir;
+    hostConfig.version = DRAVO_VERSION;
+    hostConfig.simulateAds = opt.simulateAds;
+    host::RegisterDesktopHost(hostConfig);
+
     engine::MainLoop loop(*platform);
     int64_t frames = loop.Run(opt.frames);
 
@@ -74,6 +84,7 @@ int main(int argc, char** argv) {
         if (!opt.summary.empty()) std::ofstream(opt.summary) << line << '\n';
     }
     engine::World::Instance().Reset();
+    host::UnregisterDesktopHost();
     engine::SetCurrentPlatform(nullptr);
     platform->Shutdown();
     return rc;
