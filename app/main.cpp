@@ -8,6 +8,7 @@
 #include "app/Options.h"
 #include "app/Paths.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/log/Log.h"
 #include "engine/loop/MainLoop.h"
 #include "engine/platform/Platform.h"
@@ -60,7 +61,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine::SetCurrentPlatform(platform.get());
-    platform->Audio().Open(44100, 2);
+    engine::IAudioDevice& audio = platform->Audio();
+    if (audio.Open(44100, 2)) {
+        int rate = audio.SampleRate();
+        audio.SetMixCallback([rate](float* out, int frames, int channels) {
+            engine::AudioMixer::Instance().Mix(out, frames, channels, rate);
+        });
+    }
 
     host::DesktopHostConfig hostConfig;
     hostConfig.catalogDir = opt.catalog.empty() ? app::FindGeneratedDir() + "/catalog" : opt.catalog;
