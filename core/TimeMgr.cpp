@@ -126,10 +126,11 @@ void TimeMgr::Tick() {
     // The length is read on every step: tasks added by a callback are visited in this same walk,
     // and a callback that clears the list ends it.
     for (size_t i = 0; taskList && i < taskList->size(); ++i) {
+        TimeTask& current = *(*taskList)[i];
+        if (current._pause) continue;
+        current._timeDelay -= step;
+        if (current._timeDelay > 0) continue;
         TaskPtr task = (*taskList)[i];  // kept alive while its callback may remove it
-        if (task->_pause) continue;
-        task->_timeDelay -= step;
-        if (task->_timeDelay > 0) continue;
         Tools::Notify(task->_timeTaskCallBack);
         if (!willRemove) return;  // the manager was destroyed by the callback
         if (task->_repeat)
