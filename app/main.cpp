@@ -1,12 +1,15 @@
 // Chooses the backend, boots the main scene and runs the loop.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 
 #include "app/Options.h"
 #include "app/Paths.h"
+#include "core/AppPaths.h"
+#include "core/Tools.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/log/Log.h"
@@ -69,9 +72,12 @@ int main(int argc, char** argv) {
         });
     }
 
+    if (opt.seed) dravo::Tools::SetSeed(*opt.seed);
+    if (!opt.dataDir.empty()) dravo::AppPaths::SetDataFolder(std::filesystem::absolute(opt.dataDir).string());
+
     host::DesktopHostConfig hostConfig;
     hostConfig.catalogDir = opt.catalog.empty() ? app::FindGeneratedDir() + "/catalog" : opt.catalog;
-    hostConfig.dataDir = app::DataDir(opt.dataDir);
+    hostConfig.dataDir = dravo::AppPaths::DataFolder();
     hostConfig.musicDir = opt.musicDir.empty() ? host::DefaultMusicDir() : opt.musicDir;
     hostConfig.version = DRAVO_VERSION;
     hostConfig.simulateAds = opt.simulateAds;
