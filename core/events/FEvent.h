@@ -30,24 +30,30 @@ class FEventRegisterBase {
 public:
     using Handler = engine::Action<Args...>;
 
+    // Where an event can be found while it exists; the event empties it when it goes, so a handle
+    // that outlives its event (one owned by an object, not the catalogue) releases nothing.
+    using Anchor = std::shared_ptr<FEventRegisterBase*>;
+
     // Returned by Subscribe: removes every occurrence of its handler from its event, once.
     class HandlerRemover final : public IRelease {
     public:
-        HandlerRemover(FEventRegisterBase* source, Handler value) : _soruce(source), _value(std::move(value)) {}
+        HandlerRemover(Anchor source, Handler value) : _soruce(std::move(source)), _value(std::move(value)) {}
         void Release() override {
-            FEventRegisterBase* source = std::exchange(_soruce, nullptr);
-            if (source) source->RemoveAll(_value);
+            Anchor source = std::exchange(_soruce, nullptr);
+            if (source && *source) (*source)->RemoveAll(_value);
         }
-        bool Released() const { return _soruce == nullptr; }
 
     private:
-        FEventRegisterBase* _soruce;
+        Anchor _soruce;
         Handler _value;
     };
 
     constexpr FEventRegisterBase() = default;
     FEventRegisterBase(const FEventRegisterBase&) = delete;
     FEventRegisterBase& operator=(const FEventRegisterBase&) = delete;
+    ~FEventRegisterBase() {
+        if (m_Anchor) *m_Anchor = nullptr;
+    }
 
     size_t HandlerCount() const { return _delegate ? _delegate->size() : 0; }
     // How many times a handler equal to this one is subscribed.
@@ -80,9 +86,17 @@ protected:
         for (const Handler& handler : *snapshot) handler(payload...);
     }
 
+    // Made at the first subscription and shared by every handle of this event.
+    const Anchor& GetAnchor() {
+        if (!m_Anchor) m_Anchor = std::make_shared<FEventRegisterBase*>(this);
+        return m_Anchor;
+    }
+
     std::shared_ptr<List> _delegate;
 
 private:
+    Anchor m_Anchor;
+
     List& Writable() {
         if (!_delegate)
             _delegate = std::make_shared<List>();
@@ -109,7 +123,7 @@ public:
     // Adds the handler as AddEventHandler does; the handle removes it again.
     IReleasePtr Subscribe(Handler handler) {
         this->Append(handler);
-        return std::make_shared<HandlerRemover>(this, std::move(handler));
+        return std::make_shared<HandlerRemover>(this->GetAnchor(), std::move(handler));
     }
 
 protected:

@@ -99,6 +99,16 @@ TEST_F(FEventTest, ReleaseAfterRemovalByOtherMeansIsHarmless) {
     EXPECT_EQ(event.HandlerCount(), 0u);
 }
 
+TEST_F(FEventTest, AHandleOutlivingItsEventReleasesNothing) {
+    IReleasePtr handle;
+    {
+        FEvent<int> shortLived;
+        handle = shortLived.Subscribe(a.Handler());
+    }
+    handle->Release();
+    handle->Release();
+}
+
 TEST_F(FEventTest, HandlerReleasingItselfIsStillCalledThatTime) {
     IReleasePtr own;
     int calls = 0;
