@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Singleton.h"
+#include "core/events/EventManager.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
@@ -15,6 +16,7 @@ protected:
         engine::Log::SetConsoleEnabled(false);
         engine::World::Instance().Reset();
         dravo::SingletonRegistry::ResetAll();
+        dravo::EventManager::ResetAll();
         engine::Input::Reset();
     }
     // Runs n frames of 1/60 s.
