@@ -1,7 +1,5 @@
 // The one translation unit that compiles stb_image.
 #define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
 #include <stb/stb_image.h>
 
 #include "engine/render/Texture.h"

@@ -1,4 +1,5 @@
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,16 @@ TEST_F(ResourcesLoaderTest, CompletionsFollowTheirRequestsAndNeverComeInsideTheC
     EXPECT_EQ(failed, 1);
     // Every requested address keeps its handle, failed ones too, until released.
     EXPECT_EQ(loader->LoadDic().size(), 4u);
+}
+
+TEST_F(ResourcesLoaderTest, AFailingCallbackIsLoggedAndTheNextCompletionStillRuns) {
+    engine::LogCapture log;
+    bool second = false;
+    loader->LoadAsset<engine::TextAsset>("Note", [](TextPtr) { throw std::runtime_error("bad table"); }, false);
+    loader->LoadAsset<engine::TextAsset>("ScenesTable", [&](TextPtr) { second = true; }, false);
+    Frames(1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "action通知异常-->bad table"));
+    EXPECT_TRUE(second);
 }
 
 TEST_F(ResourcesLoaderTest, OnlyTheFirstHandleOfAnAddressIsKept) {
@@ -173,7 +184,7 @@ TEST_F(ResourcesLoaderTest, SynchronousLoadsFromTheBuiltInResources) {
     EXPECT_EQ(cube->GetComponent<TemplateProbe>()->awakes, 1);
 
     EXPECT_EQ(loader->Load<engine::TextAsset>("Note", Asset::TextAsset)->Text(), "[notes]");
-    EXPECT_TRUE(log.Lines().empty() || !log.Count(LogLevel::Error));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 
     EXPECT_EQ(loader->Load<engine::AudioClip>("sound9", Asset::AudioClip), nullptr);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "sound9 load fail!"));
