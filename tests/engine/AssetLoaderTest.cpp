@@ -224,3 +224,9 @@ TEST_F(AssetLoaderTest, PrefabIsParkedAsleepUntilReleased) {
     EXPECT_TRUE(prefab->IsDestroyed());
     EXPECT_EQ(h.Get<GameObject>(), nullptr);
 }
+
+TEST_F(AssetLoaderTest, DefaultRootIsThePackagedAssetsFolderBesideTheBuild) {
+    // The tests binary sits one folder below the game's, whose assets link is found from here too.
+    std::filesystem::path root = AssetLoader::DefaultRoot();
+    EXPECT_TRUE(std::filesystem::is_regular_file(root / "templates" / "TestCube.json")) << root;
+}
