@@ -24,7 +24,7 @@ void MusicAudioData::Play() {
         audioSource->Play();
     }
     if (!loop && stop) {
-        if (TimeMgr* t = TimeMgr::Instance()) t->AddTask(clip ? clip->Length() : 0.0f, false, EndTask(), false);
+        if (TimeMgr* t = TimeMgr::Instance()) t->AddTask(clip ? static_cast<float>(clip->Length()) : 0.0f, false, EndTask(), false);
         pauce = false;
         stop = false;
     }
@@ -44,7 +44,7 @@ void MusicAudioData::Resume(float timer) {
         audioSource->UnPause();
     }
     if (!loop && pauce && !stop) {
-        if (TimeMgr* t = TimeMgr::Instance()) t->ResumeTask(EndTask(), (clip ? clip->Length() : 0.0f) - timer);
+        if (TimeMgr* t = TimeMgr::Instance()) t->ResumeTask(EndTask(), (clip ? static_cast<float>(clip->Length()) : 0.0f) - timer);
         pauce = false;
     }
 }

@@ -27,8 +27,8 @@ engine::AudioSource* MusicAudioMgr::GetFreeAudioSource() {
 void MusicAudioMgr::OnAddMusic(const engine::AudioClipPtr& clip, bool isLoop) {
     if (!clip) return;
     Table_t& t = Table(isLoop);
-    if (t.count(clip->name)) return;
-    t[clip->name] = std::make_shared<MusicAudioData>(clip, GetFreeAudioSource(), isLoop, volume, engine::Action<>());
+    if (t.count(clip->Name())) return;
+    t[clip->Name()] = std::make_shared<MusicAudioData>(clip, GetFreeAudioSource(), isLoop, volume, engine::Action<>());
 }
 
 engine::AudioClipPtr MusicAudioMgr::GetAudioClip(const std::string& clipName, bool hasLoop) const {
@@ -49,13 +49,13 @@ void MusicAudioMgr::Play(const std::string& acName, bool loop, const engine::Act
 void MusicAudioMgr::Play(const engine::AudioClipPtr& clip, bool loop, const engine::Action<>& callBack) {
     if (!clip) return;
     Table_t& t = Table(loop);
-    auto it = t.find(clip->name);
+    auto it = t.find(clip->Name());
     std::shared_ptr<MusicAudioData> entry;
     if (it != t.end()) {
         entry = it->second;
     } else {
         entry = std::make_shared<MusicAudioData>(clip, GetFreeAudioSource(), loop, volume, callBack);
-        t[clip->name] = entry;
+        t[clip->Name()] = entry;
     }
     entry->Play();
 }
@@ -104,7 +104,7 @@ bool MusicAudioMgr::GetIsPlaying(const std::string& audioName, bool isLoop) {
     engine::AudioSource* src = it->second->AudioSource();
     if (!src) return false;
     engine::AudioClipPtr c = src->Clip();
-    if (!c || c->name != audioName) return false;
+    if (!c || c->Name() != audioName) return false;
     // A preview that fell silent (paused) starts again, so asking keeps it audible.
     if (isLoop && !src->IsPlaying()) it->second->Play();
     return true;
@@ -133,7 +133,7 @@ engine::AudioClipPtr MusicAudioMgr::GetAudioSourceByName(const std::string& name
 
 void MusicAudioMgr::DisposeAudioSource(const MusicAudioData& entry) {
     if (!entry.Clip()) return;
-    auto it = m_NameToAudioDatas.find(entry.Clip()->name);
+    auto it = m_NameToAudioDatas.find(entry.Clip()->Name());
     if (it == m_NameToAudioDatas.end()) return;
     auto found = it->second;
     m_NameToAudioDatas.erase(it);

@@ -54,8 +54,9 @@ public:
     const std::vector<Component*>& LiveComponents() const { return m_Components; }
     template <typename T>
     T* FindObjectOfType() const {
+        // Active objects only: parked copies (pools, loaded templates) are not the scene's own.
         for (Component* c : m_Components)
-            if (auto* t = dynamic_cast<T*>(c)) return t;
+            if (auto* t = dynamic_cast<T*>(c); t && c->GetGameObject()->ActiveInHierarchy()) return t;
         return nullptr;
     }
     bool Walking() const { return m_WalkDepth > 0; }

@@ -9,12 +9,8 @@ using namespace dravo;
 namespace {
 
 engine::AudioClipPtr Clip(const std::string& name, float seconds) {
-    auto c = std::make_shared<engine::AudioClip>();
-    c->name = name;
-    c->sampleRate = 1000;
-    c->channels = 1;
-    c->samples.assign(static_cast<size_t>(seconds * 1000), 0.1f);
-    return c;
+    return std::make_shared<engine::AudioClip>(name, 1000, 1,
+                                               std::vector<float>(static_cast<size_t>(seconds * 1000), 0.1f));
 }
 
 class MusicAudioMgrTest : public WorldTest {

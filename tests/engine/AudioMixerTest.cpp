@@ -12,11 +12,8 @@ using namespace engine;
 namespace {
 
 std::shared_ptr<AudioClip> Constant(float value, int frames, int rate, int channels) {
-    auto c = std::make_shared<AudioClip>();
-    c->sampleRate = rate;
-    c->channels = channels;
-    c->samples.assign(static_cast<size_t>(frames) * channels, value);
-    return c;
+    return std::make_shared<AudioClip>("clip", rate, channels,
+                                       std::vector<float>(static_cast<size_t>(frames) * channels, value));
 }
 
 class AudioMixerTest : public WorldTest {
