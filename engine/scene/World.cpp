@@ -20,6 +20,8 @@ GameObject* World::Adopt(std::unique_ptr<GameObject> obj) {
     return raw;
 }
 
+bool World::InActiveObject(const Component* c) { return c->GetGameObject()->ActiveInHierarchy(); }
+
 GameObject* World::Find(const std::string& name) const {
     for (GameObject* o : m_ObjectOrder)
         if (!o->IsDestroyed() && o->Name() == name && o->ActiveInHierarchy()) return o;

@@ -56,10 +56,11 @@ public:
     T* FindObjectOfType() const {
         // Active objects only: parked copies (pools, loaded templates) are not the scene's own.
         for (Component* c : m_Components)
-            if (auto* t = dynamic_cast<T*>(c); t && c->GetGameObject()->ActiveInHierarchy()) return t;
+            if (auto* t = dynamic_cast<T*>(c); t && InActiveObject(c)) return t;
         return nullptr;
     }
     bool Walking() const { return m_WalkDepth > 0; }
+    static bool InActiveObject(const Component* c);
 
     // Layer names to numbers; a name gets a number the first time it is asked for.
     static int NameToLayer(const std::string& name);
