@@ -45,8 +45,8 @@ void AudioMixer::Mix(float* out, int frames, int channels, int deviceRate) {
             float frac = static_cast<float>(pos - static_cast<double>(i0));
             for (int ch = 0; ch < channels; ++ch) {
                 int src = c.Channels() == 1 ? 0 : std::min(ch, c.Channels() - 1);
-                float a = c.Samples()[static_cast<size_t>(i0 * c.Channels() + src)];
-                float b = c.Samples()[static_cast<size_t>(i1 * c.Channels() + src)];
+                float a = c.Sample(static_cast<size_t>(i0 * c.Channels() + src));
+                float b = c.Sample(static_cast<size_t>(i1 * c.Channels() + src));
                 out[static_cast<size_t>(f) * channels + ch] += gain * (a + (b - a) * frac);
             }
             pos += step;

@@ -171,9 +171,9 @@ TEST_F(AssetLoaderTest, AudioClipsDecodeToInterleavedFloatFrames) {
     EXPECT_EQ(clip->Frames(), 3);
     EXPECT_DOUBLE_EQ(clip->Length(), 3.0 / 8000);
     ASSERT_EQ(clip->Samples().size(), 6u);
-    EXPECT_FLOAT_EQ(clip->Samples()[1], 0.5f);
-    EXPECT_FLOAT_EQ(clip->Samples()[2], -0.5f);
-    EXPECT_FLOAT_EQ(clip->Samples()[5], -1.0f);
+    EXPECT_FLOAT_EQ(clip->Sample(1), 0.5f);
+    EXPECT_FLOAT_EQ(clip->Sample(2), -0.5f);
+    EXPECT_FLOAT_EQ(clip->Sample(5), -1.0f);
 
     WriteScratch("sounds/broken.wav", "RIFF not really");
     LogCapture log;

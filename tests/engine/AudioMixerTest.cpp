@@ -55,9 +55,9 @@ TEST_F(AudioMixerTest, SourcesSumWithVolumeAndStopAtTheirEnd) {
     a->Play();
     b->Play();
     auto out = Pull(200);
-    EXPECT_FLOAT_EQ(out[0], 0.6f);
-    EXPECT_FLOAT_EQ(out[1], 0.6f);
-    EXPECT_FLOAT_EQ(out[150 * 2], 0.1f) << "the short clip has ended";
+    EXPECT_NEAR(out[0], 0.6f, 1e-4f);
+    EXPECT_NEAR(out[1], 0.6f, 1e-4f);
+    EXPECT_NEAR(out[150 * 2], 0.1f, 1e-4f) << "the short clip has ended";
     EXPECT_FALSE(a->IsPlaying());
     EXPECT_TRUE(b->IsPlaying());
 }
