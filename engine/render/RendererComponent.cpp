@@ -1,5 +1,7 @@
 #include "engine/render/RendererComponent.h"
 
+#include <map>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetLoader.h"
@@ -144,8 +146,13 @@ void Renderer::CopyRendererTo(Renderer& t) const {
 
 std::shared_ptr<Material> MaterialFromField(const nlohmann::json& field, const std::string& owner) {
     if (field.is_string()) {
-        auto m = AssetLoader::Instance().LoadSync<Material>(field.get<std::string>());
-        if (!m) Log::Warning("Renderer " + owner + ": material " + field.get<std::string>() + " not found");
+        // Renderers that name the same material share it, as long as any of them holds it.
+        static std::map<std::string, std::weak_ptr<Material>> byName;
+        const std::string name = field.get<std::string>();
+        if (auto live = byName[name].lock()) return live;
+        auto m = AssetLoader::Instance().LoadSync<Material>(name);
+        if (!m) Log::Warning("Renderer " + owner + ": material " + name + " not found");
+        else byName[name] = m;
         return m;
     }
     if (field.is_object()) {

@@ -44,7 +44,8 @@ void ScanLocked(Library& lib) {
             continue;
         }
         info.file = entry.path().string();
-        if (!lib.shaders.count(info.name)) lib.shaders[info.name] = std::make_shared<ShaderInfo>(std::move(info));
+        std::string name = info.name;  // info is moved from below
+        if (!lib.shaders.count(name)) lib.shaders[name] = std::make_shared<ShaderInfo>(std::move(info));
     }
 }
 
