@@ -117,7 +117,7 @@ void ParticleSystem::Simulate(float t, bool withChildren, bool restart) {
 
 void ParticleSystem::Emit(int count) { Spawn(count); }
 
-void ParticleSystem::Spawn(int count) {
+void ParticleSystem::Spawn(int count, float ageFrom, float ageTo) {
     if (count <= 0) return;
     float cycle = m_Main.duration > 0 ? m_Time / m_Main.duration : 0.0f;
     const Transform* tr = GetGameObject() ? &GetGameObject()->GetTransform() : nullptr;
@@ -164,6 +164,15 @@ void ParticleSystem::Spawn(int count) {
         p.startColor = m_Main.startColor.Evaluate(cycle, Random01());
         p.position = world ? tr->TransformPoint(pos) : pos;
         p.velocity = (world ? tr->TransformDirection(dir) : dir) * speed;
+        // Spread over the part of the frame since they left, and moved on by that much.
+        float age = ageFrom + (ageTo - ageFrom) * (static_cast<float>(i) + 0.5f) / static_cast<float>(count);
+        if (age > 0.0f) {
+            glm::vec3 g(0, -kGravity * m_Main.gravityModifier, 0);
+            p.age = age;
+            p.position += p.velocity * age + 0.5f * g * age * age;
+            p.velocity += g * age;
+        }
+        if (p.age >= p.lifetime) continue;
         m_Particles.push_back(p);
     }
 }
@@ -195,13 +204,17 @@ void ParticleSystem::Step(float dt) {
                 m_EmitCarry += std::max(0.0f, m_Emission.rateOverTime.Evaluate(from / dur, Random01())) * span;
                 int n = static_cast<int>(m_EmitCarry);
                 m_EmitCarry -= static_cast<float>(n);
-                Spawn(n);
+                float after = t - span;  // time left in this frame once this span is done
+                Spawn(n, after, after + span);
                 for (const ParticleBurst& b : m_Emission.bursts) {
                     int cycles = b.cycles <= 0 ? 1 << 20 : b.cycles;
                     for (int k = 0; k < cycles; ++k) {
                         float at = b.time + static_cast<float>(k) * std::max(b.interval, 1e-4f);
                         if (at >= to || at >= dur) break;
-                        if (at >= from) Spawn(static_cast<int>(std::lround(b.count.Evaluate(from / dur, Random01()))));
+                        if (at >= from) {
+                            float age = (t - span) + (to - at);
+                            Spawn(static_cast<int>(std::lround(b.count.Evaluate(from / dur, Random01()))), age, age);
+                        }
                     }
                 }
             }

@@ -139,7 +139,8 @@ private:
     template <typename F>
     void ForTree(bool withChildren, F&& f);
     float Random01();
-    void Spawn(int count);
+    // New particles already aged between ageFrom and ageTo seconds (emitted earlier in the frame).
+    void Spawn(int count, float ageFrom = 0.0f, float ageTo = 0.0f);
     void Step(float dt);
 
     MainModule m_Main;
