@@ -231,12 +231,10 @@ int PlayerDataMgr::CatalogueLevel(int id) const {
 }
 
 void PlayerDataMgr::OnUnlockMusicData(const MusicData& data) {
-    // A song the player already has keeps its stars, best score and furthest record.
-    const PlayerMusicData* have = GetDataMyID(data.id);
-    int stars = have ? have->musicStarLevel : 0;
-    int best = have ? have->bestScoreNum : 0;
-    int furthest = have ? have->maxScoreId : 0;
-    AddMusicData(data.id, data.level, stars, best, furthest, 0, 0, 0, 0);
+    // A song the player already has keeps its record as it is: rebuilding it would drop its stars,
+    // best score and furthest record, and would lock again a song won in a card draw.
+    if (GetDataMyID(data.id)) return;
+    AddMusicData(data.id, data.level, 0, 0, 0, 0, 0, 0, 0);
 }
 
 void PlayerDataMgr::OnChangePlayerMusicDataStar(int id, int starNum) {

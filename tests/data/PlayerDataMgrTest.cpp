@@ -358,6 +358,11 @@ TEST_F(PlayerDataMgrTest, UnlockingASongKeepsItsProgress) {
     EXPECT_EQ(two->maxScoreId, 56);
     EXPECT_EQ(two->lockState, 0);
 
+    Save().OnRecordPlayerMusicToSettlement(1);
+    const PlayerMusicData before = *Save().GetDataMyID(1);
+    Save().OnUnlockMusicData(*List().GetMusicDataById(1));
+    EXPECT_EQ(*Save().GetDataMyID(1), before) << "an unlocked song is not locked again";
+
     MusicData fresh;
     fresh.id = 9;
     fresh.level = 9;
