@@ -94,7 +94,7 @@ void Apply(TweenCore* c, int64_t loop, double local) {
     Write(c->access, v);
 }
 
-bool RenderSequence(TweenCore* c, double now) {
+bool RenderSequenceStep(TweenCore* c, double now) {
     const uint32_t gen = c->gen;
     const double prev = c->seqLast;
     const bool inclusive = c->seqInclusive;
@@ -129,6 +129,34 @@ bool RenderSequence(TweenCore* c, double now) {
     return true;
 }
 
+// The next time strictly between from and to (in the direction of to) where an item starts or
+// ends, or to itself.
+double NextBoundary(const TweenCore* c, double from, double to) {
+    double best = to;
+    const bool forward = to >= from;
+    auto consider = [&](double t) {
+        if (forward ? (t > from && t < best) : (t < from && t > best)) best = t;
+    };
+    for (const SeqEntry& e : c->entries) {
+        if (!e.child) continue;
+        consider(e.at);
+        consider(e.at + Span(e.child));
+    }
+    return best;
+}
+
+// A long frame is played as the steps between the items' starts and ends it passes, so
+// items finish, report and hand their values on in the order of time.
+bool RenderSequence(TweenCore* c, double now) {
+    const uint32_t gen = c->gen;
+    double at = c->seqLast;
+    do {
+        at = NextBoundary(c, at, now);
+        if (!RenderSequenceStep(c, at)) return false;
+    } while (at != now && IsAlive(c, gen));
+    return IsAlive(c, gen);
+}
+
 bool Render(TweenCore* c, int64_t loop, double pos) {
     const uint32_t gen = c->gen;
     const bool backward = c->loopType == LoopType::Yoyo && (loop % 2) == 1;
@@ -137,7 +165,8 @@ bool Render(TweenCore* c, int64_t loop, double pos) {
         Apply(c, loop, local);
         return IsAlive(c, gen);
     }
-    double eased = c->duration > 0 ? Eased(c, local / c->duration) * c->duration : 0.0;
+    double eased = local;
+    if (c->curve || c->ease != Ease::Linear) eased = c->duration > 0 ? Eased(c, local / c->duration) * c->duration : 0.0;
     return RenderSequence(c, eased);
 }
 
