@@ -65,7 +65,10 @@ void TweenManager::MarkDead(TweenCore* c, bool callOnKill) {
     m_ActiveDirty = true;
     for (SeqEntry& e : c->entries)
         if (e.child) MarkDead(e.child, callOnKill);
-    if (callOnKill && c->onKill) c->onKill();
+    if (callOnKill && c->onKill) {
+        TweenCallback onKill = std::move(c->onKill);
+        onKill();
+    }
 }
 
 void TweenManager::Kill(TweenCore* c, bool complete) {

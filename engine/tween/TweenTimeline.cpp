@@ -70,6 +70,14 @@ bool Fire(TweenCore* c, uint32_t gen, const TweenCallback& cb) {
     return IsAlive(c, gen);
 }
 
+// For the one-off callbacks: a copy, so the callback may replace itself on its tween.
+bool FireCopy(TweenCore* c, uint32_t gen, const TweenCallback& cb) {
+    if (!cb) return true;
+    TweenCallback copy = cb;
+    copy();
+    return IsAlive(c, gen);
+}
+
 void Startup(TweenCore* c) {
     c->started = true;
     if (c->kind != CoreKind::Tweener) return;
@@ -228,7 +236,7 @@ bool GotoCore(TweenCore* c, double target) {
     if (!c->started) {
         if (!(t > 0) && !reachEnd) return true;  // still waiting out the delay
         Startup(c);
-        if (!Fire(c, gen, c->onStart)) return false;
+        if (!FireCopy(c, gen, c->onStart)) return false;
     }
     t = std::max(t, 0.0);
 
@@ -256,7 +264,7 @@ bool GotoCore(TweenCore* c, double target) {
         while (c->loopIndex < loop) {
             if (!Render(c, c->loopIndex, dur)) return false;
             ++c->completedLoops;
-            if (!Fire(c, gen, c->onStepComplete)) return false;
+            if (!FireCopy(c, gen, c->onStepComplete)) return false;
             ++c->loopIndex;
             if (c->kind == CoreKind::Sequence && c->loopType != LoopType::Yoyo && !RewindEntries(c)) return false;
         }
@@ -272,8 +280,8 @@ bool GotoCore(TweenCore* c, double target) {
     if (complete && !c->completed) {
         c->completed = true;
         c->completedLoops = loop + 1;
-        if (!Fire(c, gen, c->onStepComplete)) return false;
-        if (!Fire(c, gen, c->onComplete)) return false;
+        if (!FireCopy(c, gen, c->onStepComplete)) return false;
+        if (!FireCopy(c, gen, c->onComplete)) return false;
     }
     return true;
 }
