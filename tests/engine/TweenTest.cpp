@@ -692,3 +692,35 @@ TEST_F(TweenTest, WholeTurnRotatesThroughEveryAngle) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TweenTest, RewindingASequenceRestoresTheEarliestStart) {
+    float v = 0;
+    Sequence s = Tweens::CreateSequence();
+    s.Append(Linear(v, 1.0f, 0.5f)).Append(Linear(v, 3.0f, 0.5f)).SetAutoKill(false);
+    s.Complete();
+    EXPECT_EQ(v, 3.0f);
+    s.Goto(0.75f);  // backward into the second move
+    EXPECT_FLOAT_EQ(v, 2.0f);
+    s.Rewind();
+    EXPECT_EQ(v, 0.0f);
+    EXPECT_FALSE(s.IsPlaying());
+    s.Play();
+    Step(0.25f);
+    EXPECT_FLOAT_EQ(v, 0.5f);
+}
+
+TEST_F(TweenTest, PrependPutsATweenBeforeEverything) {
+    float a = 0, b = 0;
+    Sequence s = Tweens::CreateSequence();
+    s.Append(Linear(a, 1.0f, 0.5f)).Prepend(Linear(b, 1.0f, 0.25f));
+    EXPECT_FLOAT_EQ(s.Duration(), 0.75f);
+    Step(0.25f);
+    EXPECT_EQ(b, 1.0f);
+    EXPECT_EQ(a, 0.0f);
+    Step(0.25f);
+    EXPECT_FLOAT_EQ(a, 0.5f);
+}
+
+}  // namespace
