@@ -724,3 +724,22 @@ TEST_F(TweenTest, PrependPutsATweenBeforeEverything) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TweenTest, CustomCurveShapesTheTween) {
+    float v = 0;
+    // A step: nothing until halfway, then all at once.
+    Tween t = Tweens::To([&] { return v; }, [&](float x) { v = x; }, 2.0f, 1.0f).SetEase([](float x) {
+        return x < 0.5f ? 0.0f : 1.0f;
+    });
+    Step(0.25f);
+    EXPECT_EQ(v, 0.0f);
+    Step(0.5f);
+    EXPECT_EQ(v, 2.0f);
+    t.SetEase(Ease::Linear);  // a built-in ease replaces the curve
+    t.Goto(0.25f);
+    EXPECT_FLOAT_EQ(v, 0.5f);
+}
+
+}  // namespace
