@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #include "engine/tween/TweenCore.h"
@@ -33,6 +34,12 @@ bool TweenManager::CheckWorld() {
 }
 
 void TweenManager::EnsureHook() {
+    // Tweens on a transform die with its object, so none writes to freed memory.
+    static bool listening = false;
+    if (!listening) {
+        listening = true;
+        World::Instance().AddDestroyListener([](GameObject* obj) { Tweens::Kill(&obj->GetTransform()); });
+    }
     CheckWorld();
     if (m_HookId == 0)
         m_HookId = World::Instance().AddLateFrameHook(

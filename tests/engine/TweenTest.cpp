@@ -743,3 +743,13 @@ TEST_F(TweenTest, CustomCurveShapesTheTween) {
 }
 
 }  // namespace
+
+TEST_F(TweenTest, TweensOnATransformDieWithItsObject) {
+    engine::GameObject* go = engine::GameObject::Create("mover");
+    engine::Transform* t = &go->GetTransform();
+    engine::Tween tw = engine::DoMove(*t, glm::vec3(5, 0, 0), 1.0f);
+    EXPECT_TRUE(tw.IsActive());
+    engine::GameObject::DestroyImmediate(go);
+    EXPECT_FALSE(tw.IsActive());
+    Frames(30);  // would write through a freed transform if it were still alive
+}
