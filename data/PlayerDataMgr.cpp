@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <unordered_set>
 
+#include "audio/MusicAudioMgr.h"
 #include "core/AppPaths.h"
 #include "core/GameConfig.h"
 #include "core/PathConfig.h"
@@ -12,10 +13,6 @@
 #include "data/SaveFile.h"
 #include "engine/log/Log.h"
 
-#if __has_include("audio/MusicAudioMgr.h")
-#include "audio/MusicAudioMgr.h"
-#define DRAVO_HAS_MUSIC_AUDIO 1
-#endif
 
 namespace dravo {
 namespace {
@@ -25,19 +22,11 @@ const std::vector<MusicData>& Catalogue() { return MusicListDataMgr::Instance()-
 const MusicData* CatalogueSong(int id) { return MusicListDataMgr::Instance()->GetMusicDataById(id); }
 
 void PauseSongLoop(const std::string& clipName) {
-#ifdef DRAVO_HAS_MUSIC_AUDIO
     if (MusicAudioMgr* audio = MusicAudioMgr::Instance()) audio->PauceLoop(clipName);
-#else
-    (void)clipName;
-#endif
 }
 
 void ResumeSongLoop(const std::string& clipName) {
-#ifdef DRAVO_HAS_MUSIC_AUDIO
     if (MusicAudioMgr* audio = MusicAudioMgr::Instance()) audio->ResumeLoop(clipName);
-#else
-    (void)clipName;
-#endif
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <vector>
 
 #include "DataTestSupport.h"
+#include "audio/MusicAudioMgr.h"
+#include "core/TimeMgr.h"
+#include "data/GameDataMgr.h"
 
 using namespace dravo;
 using engine::LogCapture;
@@ -437,4 +440,30 @@ TEST_F(PlayerDataMgrTest, FirstThirtyDays) {
     EXPECT_EQ(PlayerDataMgr::ParseDay("04-02-2026"), local_days{year{2026} / February / 4});
     for (const char* bad : {"", "4-2-2026", "31-02-2026", "04/02/2026", "aa-bb-cccc"})
         EXPECT_FALSE(PlayerDataMgr::ParseDay(bad).has_value()) << bad;
+}
+
+TEST_F(PlayerDataMgrTest, SoundSwitchPausesAndResumesTheCurrentSongsPreview) {
+    ASSERT_NE(TimeMgr::Instance(), nullptr);
+    Start({{1, 1, 0}, {2, 2, 0}});
+    Save().OnChangeCurMusicId(2);
+    MusicAudioMgr* audio = MusicAudioMgr::Instance();
+    auto clip = std::make_shared<engine::AudioClip>("2", 1000, 1, std::vector<float>(2000, 0.1f));
+    audio->Play(clip, true);
+    ASSERT_TRUE(audio->GetAudioSourceById(2, true)->IsPlaying());
+    Save().OnChangeSoundSwitch();
+    EXPECT_FALSE(Save().OpenSound());
+    EXPECT_FALSE(audio->GetAudioSourceById(2, true)->IsPlaying());
+    Save().OnChangeSoundSwitch();
+    EXPECT_TRUE(Save().OpenSound());
+    EXPECT_TRUE(audio->GetAudioSourceById(2, true)->IsPlaying());
+}
+
+TEST_F(PlayerDataMgrTest, ChangingTheSongStartsTheRunStarsAgain) {
+    Start({{1, 1, 0}, {2, 2, 0}});
+    GameDataMgr::Instance()->OnChangeStarNum();
+    GameDataMgr::Instance()->OnChangeStarNum();
+    ASSERT_EQ(GameDataMgr::Instance()->StarNum(), 2);
+    List().OnChangeCurMusicData(2);
+    EXPECT_EQ(GameDataMgr::Instance()->StarNum(), 0);
+    EXPECT_EQ(Save().CurMusicId(), 2);
 }
