@@ -191,7 +191,7 @@ TEST_F(PlayerDataMgrTest, JsonNamesAndOrderOfTheRecord) {
     EXPECT_EQ(read->Lang, std::optional<std::string>("3"));
     EXPECT_EQ(read->guide, 0);
     EXPECT_FALSE(read->lastLoginDay.has_value());
-    for (const char* bad : {"", "[]", "42", "\"x\"", "null", "{\"a\":", "\xEF\xBB\xBF"})
+    for (const char* bad : {"", "[]", "42", "\"x\"", "null", "{\"a\":", "\xEF\xBB\xBF", "{}", "{\"other\":1}"})
         EXPECT_FALSE(ParsePlayerData(bad).has_value()) << bad;
 }
 
@@ -466,4 +466,29 @@ TEST_F(PlayerDataMgrTest, ChangingTheSongStartsTheRunStarsAgain) {
     List().OnChangeCurMusicData(2);
     EXPECT_EQ(GameDataMgr::Instance()->StarNum(), 0);
     EXPECT_EQ(Save().CurMusicId(), 2);
+}
+
+TEST_F(PlayerDataMgrTest, HugeAndOutOfRangeSavesAreReadWithoutFailing) {
+    PlayerData big;
+    big.Lang = "EN";
+    for (int i = 1; i <= 50000; ++i) {
+        PlayerMusicData m;
+        m.id = i;
+        m.level = i;
+        m.lockState = 1;
+        big.musicDatas.push_back(m);
+    }
+    WriteFile(SavePath(), SerializePlayerData(big));
+    Start({{1, 1, 0}, {2, 2, 0}});
+    EXPECT_EQ(Save().PlayerMusicList().size(), 50000u) << "no song added, so every record stays";
+
+    auto odd = ParsePlayerData(R"({"diamond":1e30,"starNum":-7,"gold":4294967296,"curMusicId":2.9,)"
+                               R"("likeMusicIds":[1,"2",null,1e99],"Lang":{"x":1}})");
+    ASSERT_TRUE(odd.has_value());
+    EXPECT_EQ(odd->diamond, 0) << "a value out of range reads as zero";
+    EXPECT_EQ(odd->starNum, -7);
+    EXPECT_EQ(odd->gold, 0);
+    EXPECT_EQ(odd->curMusicId, 2);
+    EXPECT_EQ(odd->likeMusicIds, (std::vector<int32_t>{1, 2, 0, 0}));
+    EXPECT_EQ(odd->Lang, std::optional<std::string>(""));
 }

@@ -104,6 +104,7 @@ TEST_F(SaveFileTest, ACorruptSaveIsKeptAsideAndTheBackupRestored) {
         std::string("\x00\x13\xff garbage \x01", 13),   // not text at all
         "[{\"diamond\":99}]",                           // the wrong shape
         "42",
+        "{\"settings\":{\"volume\":3}}",             // some other file
         kBom,
         "   \n",
     };
