@@ -1,0 +1,20 @@
+// The parts of the skin data that read or complete the player's save.
+#include "data/ActorDataMgr.h"
+#if __has_include("data/PlayerDataMgr.h")
+#include "data/PlayerDataMgr.h"
+
+namespace dravo {
+
+void ActorDataMgr::OnInit(std::string_view content) {
+    if (!ReadActorTable(content)) return;
+    PlayerDataMgr* save = PlayerDataMgr::Instance();
+    save->AddAllActorData();
+    m_CurSelectedActorTable = Copy(GetTableById(save->CurActorId()));
+}
+
+int ActorDataMgr::RandomActorName() {
+    return RandomActorName(m_WornActorId != 0 ? m_WornActorId : PlayerDataMgr::Instance()->CurActorId());
+}
+
+}  // namespace dravo
+#endif
