@@ -11,6 +11,7 @@
 #include "core/AppPaths.h"
 #include "core/Tools.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/assets/AssetLoader.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/log/Log.h"
 #include "engine/loop/MainLoop.h"
@@ -74,6 +75,8 @@ int main(int argc, char** argv) {
 
     if (opt.seed) dravo::Tools::SetSeed(*opt.seed);
     if (!opt.dataDir.empty()) dravo::AppPaths::SetDataFolder(std::filesystem::absolute(opt.dataDir).string());
+
+    engine::AssetLoader::Instance().SetRoot(dravo::AppPaths::AssetsFolder());
 
     host::DesktopHostConfig hostConfig;
     hostConfig.catalogDir = opt.catalog.empty() ? app::FindGeneratedDir() + "/catalog" : opt.catalog;

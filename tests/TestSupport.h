@@ -4,6 +4,7 @@
 
 #include "core/Singleton.h"
 #include "core/events/EventManager.h"
+#include "engine/assets/AssetLoader.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
@@ -17,6 +18,7 @@ protected:
         engine::World::Instance().Reset();
         dravo::SingletonRegistry::ResetAll();
         dravo::EventManager::ResetAll();
+        engine::AssetLoader::Instance().Reset();
         engine::Input::Reset();
     }
     // Runs n frames of 1/60 s.

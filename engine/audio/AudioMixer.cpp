@@ -28,7 +28,7 @@ void AudioMixer::Mix(float* out, int frames, int channels, int deviceRate) {
         if (!v->playing || v->paused || !v->clip || v->clip->Frames() == 0) continue;
         const AudioClip& c = *v->clip;
         const int64_t total = c.Frames();
-        const double step = static_cast<double>(c.sampleRate) / deviceRate;
+        const double step = static_cast<double>(c.SampleRate()) / deviceRate;
         const float gain = v->mute ? 0.0f : v->volume * m_Master;
         double pos = v->position;
         for (int f = 0; f < frames; ++f) {
@@ -44,9 +44,9 @@ void AudioMixer::Mix(float* out, int frames, int channels, int deviceRate) {
             int64_t i1 = i0 + 1 < total ? i0 + 1 : (v->loop ? 0 : i0);
             float frac = static_cast<float>(pos - static_cast<double>(i0));
             for (int ch = 0; ch < channels; ++ch) {
-                int src = c.channels == 1 ? 0 : std::min(ch, c.channels - 1);
-                float a = c.samples[static_cast<size_t>(i0 * c.channels + src)];
-                float b = c.samples[static_cast<size_t>(i1 * c.channels + src)];
+                int src = c.Channels() == 1 ? 0 : std::min(ch, c.Channels() - 1);
+                float a = c.Sample(static_cast<size_t>(i0 * c.Channels() + src));
+                float b = c.Sample(static_cast<size_t>(i1 * c.Channels() + src));
                 out[static_cast<size_t>(f) * channels + ch] += gain * (a + (b - a) * frac);
             }
             pos += step;

@@ -70,13 +70,13 @@ bool AudioSource::IsPlaying() const {
 }
 float AudioSource::Time() const {
     DRAVO_AUDIO_LOCK;
-    if (!m_Voice.clip || m_Voice.clip->sampleRate <= 0) return 0.0f;
-    return static_cast<float>(m_Voice.position / m_Voice.clip->sampleRate);
+    if (!m_Voice.clip || m_Voice.clip->SampleRate() <= 0) return 0.0f;
+    return static_cast<float>(m_Voice.position / m_Voice.clip->SampleRate());
 }
 void AudioSource::SetTime(float seconds) {
     DRAVO_AUDIO_LOCK;
     if (!m_Voice.clip) return;
-    double frames = static_cast<double>(std::max(0.0f, seconds)) * m_Voice.clip->sampleRate;
+    double frames = static_cast<double>(std::max(0.0f, seconds)) * m_Voice.clip->SampleRate();
     m_Voice.position = std::min(frames, static_cast<double>(m_Voice.clip->Frames()));
 }
 int64_t AudioSource::TimeSamples() const {

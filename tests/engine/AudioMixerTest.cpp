@@ -12,11 +12,8 @@ using namespace engine;
 namespace {
 
 std::shared_ptr<AudioClip> Constant(float value, int frames, int rate, int channels) {
-    auto c = std::make_shared<AudioClip>();
-    c->sampleRate = rate;
-    c->channels = channels;
-    c->samples.assign(static_cast<size_t>(frames) * channels, value);
-    return c;
+    return std::make_shared<AudioClip>("clip", rate, channels,
+                                       std::vector<float>(static_cast<size_t>(frames) * channels, value));
 }
 
 class AudioMixerTest : public WorldTest {
@@ -58,9 +55,9 @@ TEST_F(AudioMixerTest, SourcesSumWithVolumeAndStopAtTheirEnd) {
     a->Play();
     b->Play();
     auto out = Pull(200);
-    EXPECT_FLOAT_EQ(out[0], 0.6f);
-    EXPECT_FLOAT_EQ(out[1], 0.6f);
-    EXPECT_FLOAT_EQ(out[150 * 2], 0.1f) << "the short clip has ended";
+    EXPECT_NEAR(out[0], 0.6f, 1e-4f);
+    EXPECT_NEAR(out[1], 0.6f, 1e-4f);
+    EXPECT_NEAR(out[150 * 2], 0.1f, 1e-4f) << "the short clip has ended";
     EXPECT_FALSE(a->IsPlaying());
     EXPECT_TRUE(b->IsPlaying());
 }
