@@ -1,6 +1,5 @@
 // The parts of the skin data that read or complete the player's save.
 #include "data/ActorDataMgr.h"
-#if __has_include("data/PlayerDataMgr.h")
 #include "data/PlayerDataMgr.h"
 
 namespace dravo {
@@ -8,7 +7,7 @@ namespace dravo {
 void ActorDataMgr::OnInit(std::string_view content) {
     if (!ReadActorTable(content)) return;
     PlayerDataMgr* save = PlayerDataMgr::Instance();
-    save->AddAllActorData();
+    save->AddAllActorData(m_ActorList);
     m_CurSelectedActorTable = Copy(GetTableById(save->CurActorId()));
 }
 
@@ -17,4 +16,3 @@ int ActorDataMgr::RandomActorName() {
 }
 
 }  // namespace dravo
-#endif

@@ -1,5 +1,4 @@
 // The skin and language data against a real save and catalogue.
-#if __has_include("data/PlayerDataMgr.h")
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -102,4 +101,3 @@ TEST_F(ActorDataSaveTest, TextsFollowTheSavedLanguage) {
 }
 
 }  // namespace
-#endif
