@@ -94,7 +94,9 @@ TEST_F(ChatDataTest, RandomPairsAreDistinctAndNeverMoreThanThereAre) {
         auto rows = chat->OnGetRandomData(c.count);
         EXPECT_EQ(rows.size(), c.expected);
         EXPECT_EQ(Ids(rows).size(), rows.size()) << "no pair twice";
-        if (c.pairs == 3) EXPECT_EQ(Ids(rows), (std::set<int>{1, 2, 3}));
+        if (c.pairs == 3) {
+            EXPECT_EQ(Ids(rows), (std::set<int>{1, 2, 3}));
+        }
     }
 }
 
