@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "content/BeatDetector.h"
 #include "core/Singleton.h"
 #include "engine/core/Delegate.h"
 #include "engine/media/AudioClip.h"
@@ -17,6 +18,8 @@
 #include "engine/render/Texture.h"
 
 namespace dravo {
+
+class AudioFile;
 
 class NetworkManager : public Singleton<NetworkManager> {
 public:
@@ -36,6 +39,8 @@ public:
     // Stops the runner and every fetch of this component, and empties the list.
     void StopRoutines();
 
+    // Raises OnChangeDefaultLevel with the first catalogue song: a failed song falls back to it.
+    void OnChangeDefaultLevel();
     void OnLogEvent(const std::string& eventName, const LogParams& paramDic = {});
 
     // Song media.
@@ -43,14 +48,22 @@ public:
     void LoadAudio(const std::string& url, const std::string& id, engine::Action<engine::AudioClipPtr> action);
     void LoadMusicIcon(int id, engine::Action<std::shared_ptr<engine::Sprite>> callback);
     void LoadTexture(const std::string& url, std::function<void(std::shared_ptr<engine::Texture>)> action);
+    void LoadLocalAudioFile(const AudioFile& audioFile, engine::Action<engine::AudioClipPtr> callBack);
     void OnClearMusicIconDic();
     size_t CachedIconCount() const { return m_MusicIconDic.size(); }
 
+    // Scores for device songs: beats by window energy, then one record per beat.
+    std::vector<CustomMusic> DetectBeats(const engine::AudioClip& clip) const;
+    void SaveBeatsToJson(std::vector<CustomMusic>& beatTimes);
+
+    const float energyThreshold = 0.1f;
+    const float minBeatInterval = 0.4f;
+    const float longBeatInterval = 1.0f;
+    const float graveBeatInterval = 0.3f;
+    const int32_t sampleWindow = 1024;
+
     void Update() override;
     void OnDestroy() override;
-
-    // Set by the loading flow: what a failed path or score request falls back to.
-    engine::Action<> onChangeDefaultLevel;
 
 private:
     void RunnerStep();
