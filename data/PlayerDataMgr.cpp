@@ -277,7 +277,7 @@ void PlayerDataMgr::OnRemoveLikeMusic(int musicId) { std::erase(m_PlayerData.lik
 
 void PlayerDataMgr::AddAllActorData(const std::vector<SkinUnlockRule>& skins) {
     for (const SkinUnlockRule& skin : skins) {
-        m_SkinRules.emplace(skin.id, skin);
+        m_SkinRules.insert_or_assign(skin.id, skin);
         if (GetPlayerActorData(skin.id)) continue;
         PlayerActorData a;
         a.id = skin.id;
