@@ -9,7 +9,6 @@
 #include "data/PlayerDataMgr.h"
 #include "engine/log/Log.h"
 
-
 namespace dravo {
 namespace {
 

@@ -13,7 +13,6 @@
 #include "data/SaveFile.h"
 #include "engine/log/Log.h"
 
-
 namespace dravo {
 namespace {
 
