@@ -1,0 +1,42 @@
+#include "engine/ui/CanvasGroup.h"
+
+#include <algorithm>
+
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+namespace {
+template <typename F>
+void WalkGroups(const GameObject* obj, F&& visit) {
+    for (const Transform* t = obj ? &obj->GetTransform() : nullptr; t; t = t->GetParent()) {
+        auto* g = t->GetGameObject()->GetComponent<CanvasGroup>();
+        if (!g || !g->IsActiveAndEnabled()) continue;
+        if (!visit(*g) || g->IgnoreParentGroups()) return;
+    }
+}
+}  // namespace
+
+void CanvasGroup::SetAlpha(float a) { m_Alpha = std::clamp(a, 0.0f, 1.0f); }
+
+bool CanvasGroup::AllowsRaycasts(const GameObject* obj) {
+    bool ok = true;
+    WalkGroups(obj, [&](const CanvasGroup& g) { return ok = g.BlocksRaycasts(); });
+    return ok;
+}
+
+bool CanvasGroup::AllowsInteraction(const GameObject* obj) {
+    bool ok = true;
+    WalkGroups(obj, [&](const CanvasGroup& g) { return ok = g.Interactable(); });
+    return ok;
+}
+
+float CanvasGroup::EffectiveAlpha(const GameObject* obj) {
+    float a = 1.0f;
+    WalkGroups(obj, [&](const CanvasGroup& g) {
+        a *= g.Alpha();
+        return true;
+    });
+    return a;
+}
+
+}  // namespace engine
