@@ -215,9 +215,15 @@ void EventSystem::Release(PointerState& p) {
 void EventSystem::HandleEnterExit(PointerState& p, GameObject* target) {
     PointerEventData& d = p.data;
     if (!target || !d.pointerEnter) {
-        auto hovered = p.hovered;
+        // Deepest first: the chain above the entered object, then anything else still hovered.
+        std::vector<GameObject*> order;
+        for (Transform* t = d.pointerEnter ? &d.pointerEnter->GetTransform() : nullptr; t; t = t->GetParent())
+            if (std::find(p.hovered.begin(), p.hovered.end(), t->GetGameObject()) != p.hovered.end())
+                order.push_back(t->GetGameObject());
+        for (GameObject* h : p.hovered)
+            if (std::find(order.begin(), order.end(), h) == order.end()) order.push_back(h);
         p.hovered.clear();
-        for (GameObject* h : hovered)
+        for (GameObject* h : order)
             ExecuteEvents::Execute<IPointerExitHandler>(h, [&](IPointerExitHandler& x) { x.OnPointerExit(d); });
         if (!target) {
             d.pointerEnter = nullptr;

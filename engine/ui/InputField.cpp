@@ -120,11 +120,11 @@ void InputField::Submit() { DeactivateInputField(); }
 
 void InputField::OnPointerClick(PointerEventData&) { ActivateInputField(); }
 void InputField::OnSelect() {
-    Selectable::OnSelect();
+    m_Selected = true;
     ActivateInputField();
 }
 void InputField::OnDeselect() {
-    Selectable::OnDeselect();
+    m_Selected = false;
     DeactivateInputField();
 }
 

@@ -12,7 +12,7 @@ namespace engine {
 class Graphic;
 class Text;
 
-class InputField : public Selectable, public IPointerClickHandler {
+class InputField : public Selectable, public IPointerClickHandler, public ISelectHandler, public IDeselectHandler {
 public:
     enum class ContentType { Standard, IntegerNumber, DecimalNumber, Alphanumeric, Name, Email, Password, Pin };
     enum class LineType { SingleLine, MultiLineSubmit, MultiLineNewline };

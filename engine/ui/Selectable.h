@@ -16,9 +16,7 @@ class Selectable : public Component,
                    public IPointerEnterHandler,
                    public IPointerExitHandler,
                    public IPointerDownHandler,
-                   public IPointerUpHandler,
-                   public ISelectHandler,
-                   public IDeselectHandler {
+                   public IPointerUpHandler {
 public:
     enum class State { Normal, Highlighted, Pressed, Selected, Disabled };
     enum class Transition { None, ColorTint, SpriteSwap, Animation };
@@ -62,11 +60,11 @@ public:
     void OnPointerExit(PointerEventData& e) override;
     void OnPointerDown(PointerEventData& e) override;
     void OnPointerUp(PointerEventData& e) override;
-    void OnSelect() override { m_Selected = true; }
-    void OnDeselect() override { m_Selected = false; }
     void OnDisable() override;
 
 protected:
+    // Only what takes the keyboard (an input field) becomes selected; a tapped button does not stay
+    // in a selected look.
     bool m_PointerInside = false;
     bool m_PointerDown = false;
     bool m_Selected = false;
