@@ -152,8 +152,12 @@ void ScrollRect::LateUpdate() {
             }
             if (m_Movement == MovementType::Elastic && offset[axis] != 0) {
                 float v = m_Velocity[axis];
-                position[axis] = SmoothDamp(position[axis], position[axis] + offset[axis], v, m_Elasticity, dt);
+                float target = position[axis] + offset[axis];
+                position[axis] = SmoothDamp(position[axis], target, v, m_Elasticity, dt);
                 if (std::fabs(v) < 1.0f) v = 0;
+                // Once slow, the spring crawls towards its rest for seconds; under half a unit away
+                // (half a pixel) it is there.
+                if (v == 0 && std::fabs(target - position[axis]) < 0.5f) position[axis] = target;
                 m_Velocity[axis] = v;
             } else if (m_Inertia) {
                 m_Velocity[axis] *= std::pow(m_Deceleration, dt);
