@@ -16,11 +16,6 @@ std::vector<Canvas*>& Registry() {
     static std::vector<Canvas*> canvases;
     return canvases;
 }
-
-void PreOrder(GameObject* obj, std::vector<GameObject*>& out) {
-    out.push_back(obj);
-    for (Transform* c : obj->GetTransform().Children()) PreOrder(c->GetGameObject(), out);
-}
 }  // namespace
 
 void Canvas::Awake() { RectTransform::Ensure(GetGameObject()); }
@@ -73,6 +68,7 @@ int Canvas::SortingLayerOrder() const { return SortingLayers::Order(SortingCanva
 RectTransform* Canvas::Rect() const { return RectTransform::Of(GetGameObject()); }
 float Canvas::Width() const { return Rect() ? Rect()->Size().x : 0.0f; }
 float Canvas::Height() const { return Rect() ? Rect()->Size().y : 0.0f; }
+UiRect Canvas::PixelRect() const { return Rect() ? Rect()->WorldRect() : UiRect{}; }
 
 void Canvas::PlaceRoot() {
     RectTransform* rt = Rect();
@@ -113,20 +109,38 @@ void Canvas::ForceUpdateCanvases() {
 }
 
 std::vector<Canvas*> Canvas::SortedCanvases() {
-    // Hierarchy order breaks ties, so the later of two equal canvases draws on top.
-    std::vector<GameObject*> order;
-    for (GameObject* o : World::Instance().Objects())
-        if (!o->GetTransform().GetParent() && !o->IsDestroyed()) PreOrder(o, order);
-    std::vector<Canvas*> out;
-    for (GameObject* o : order)
-        for (auto& c : o->Components())
-            if (auto* canvas = dynamic_cast<Canvas*>(c.get()); canvas && canvas->IsActiveAndEnabled() && canvas->SortsItself())
-                out.push_back(canvas);
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
-        int la = a->SortingLayerOrder(), lb = b->SortingLayerOrder();
+    // Hierarchy order breaks ties, so the later of two equal canvases draws on top. The order key of
+    // a canvas is its root's place among the world's objects, then the sibling indices down to it.
+    struct Entry {
+        Canvas* canvas;
+        std::vector<int> key;
+    };
+    std::vector<Entry> entries;
+    std::vector<const Transform*> roots;
+    for (Canvas* c : Registry()) {
+        if (!c->IsActiveAndEnabled() || !c->SortsItself()) continue;
+        Entry e{c, {}};
+        const Transform* t = &c->GetTransform();
+        for (; t->GetParent(); t = t->GetParent()) e.key.push_back(t->GetSiblingIndex());
+        e.key.push_back(-1);  // the root's place, filled below
+        std::reverse(e.key.begin(), e.key.end());
+        roots.push_back(t);
+        entries.push_back(std::move(e));
+    }
+    if (entries.empty()) return {};
+    const auto& objects = World::Instance().Objects();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        auto it = std::find(objects.begin(), objects.end(), roots[i]->GetGameObject());
+        entries[i].key[0] = static_cast<int>(it - objects.begin());
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        int la = a.canvas->SortingLayerOrder(), lb = b.canvas->SortingLayerOrder();
         if (la != lb) return la < lb;
-        return a->m_SortingOrder < b->m_SortingOrder;
+        if (a.canvas->m_SortingOrder != b.canvas->m_SortingOrder) return a.canvas->m_SortingOrder < b.canvas->m_SortingOrder;
+        return a.key < b.key;
     });
+    std::vector<Canvas*> out;
+    for (auto& e : entries) out.push_back(e.canvas);
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/ui/UiTypes.h"
 
 namespace engine {
 
@@ -49,6 +50,8 @@ public:
     float Width() const;
     float Height() const;
     RectTransform* Rect() const;
+    // The canvas on the screen, in pixels (for a root screen-space canvas: the whole screen).
+    UiRect PixelRect() const;
 
     // Places the root over the screen and runs the layout of this canvas's tree.
     void UpdateCanvas();

@@ -17,19 +17,23 @@ RectTransform* RectTransform::Ensure(GameObject* obj) {
 void RectTransform::Awake() { Apply(); }
 
 void RectTransform::SetAnchorMin(glm::vec2 v) {
+    if (v == m_AnchorMin) return;
     m_AnchorMin = v;
     Changed();
 }
 void RectTransform::SetAnchorMax(glm::vec2 v) {
+    if (v == m_AnchorMax) return;
     m_AnchorMax = v;
     Changed();
 }
 void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
+    if (min == m_AnchorMin && max == m_AnchorMax) return;
     m_AnchorMin = min;
     m_AnchorMax = max;
     Changed();
 }
 void RectTransform::SetPivot(glm::vec2 v) {
+    if (v == m_Pivot) return;
     m_Pivot = v;
     Changed();
 }
@@ -68,16 +72,23 @@ void RectTransform::SetOffsetMax(glm::vec2 v) {
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
     glm::vec2 parent = ParentRect().Size();
-    m_SizeDelta[axis] = size - parent[axis] * (m_AnchorMax[axis] - m_AnchorMin[axis]);
-    Changed();
+    glm::vec2 delta = m_SizeDelta;
+    delta[axis] = size - parent[axis] * (m_AnchorMax[axis] - m_AnchorMin[axis]);
+    SetSizeDelta(delta);
 }
 
 void RectTransform::SetInsetAlongAxis(int axis, float inset, float size) {
-    // Anchored at the parent's left edge (x) or top edge (y); y insets go downwards.
-    m_AnchorMin[axis] = axis == 0 ? 0.0f : 1.0f;
-    m_AnchorMax[axis] = m_AnchorMin[axis];
-    m_SizeDelta[axis] = size;
-    m_AnchoredPosition[axis] = axis == 0 ? inset + size * m_Pivot.x : -inset - size * (1.0f - m_Pivot.y);
+    // Anchored at the parent's left edge (x) or top edge (y); y insets go downwards. Layout runs every
+    // frame, so an unchanged placement must cost nothing.
+    glm::vec2 amin = m_AnchorMin, amax = m_AnchorMax, delta = m_SizeDelta, pos = m_AnchoredPosition;
+    amin[axis] = amax[axis] = axis == 0 ? 0.0f : 1.0f;
+    delta[axis] = size;
+    pos[axis] = axis == 0 ? inset + size * m_Pivot.x : -inset - size * (1.0f - m_Pivot.y);
+    if (amin == m_AnchorMin && amax == m_AnchorMax && delta == m_SizeDelta && pos == m_AnchoredPosition) return;
+    m_AnchorMin = amin;
+    m_AnchorMax = amax;
+    m_SizeDelta = delta;
+    m_AnchoredPosition = pos;
     Changed();
 }
 

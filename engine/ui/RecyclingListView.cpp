@@ -167,11 +167,21 @@ void RecyclingListView::RefreshVisible() {
     float from = ScrollPosition(), to = from + ViewSize();
     int start = 0, end = -1;
     if (count > 0 && ViewSize() > 0) {
-        // First row ending after the view's start, last row starting before its end.
-        start = 0;
-        while (start < count && m_Offsets[static_cast<size_t>(start)] + m_Sizes[static_cast<size_t>(start)] <= from) ++start;
-        end = start - 1;
-        while (end + 1 < count && m_Offsets[static_cast<size_t>(end + 1)] < to) ++end;
+        // First row ending after the view's start, last row starting before its end (rows are in
+        // order, so both are found by halving).
+        auto rowEnd = [&](int i) { return m_Offsets[static_cast<size_t>(i)] + m_Sizes[static_cast<size_t>(i)]; };
+        int lo = 0, hi = count;
+        while (lo < hi) {
+            int mid = (lo + hi) / 2;
+            if (rowEnd(mid) <= from) lo = mid + 1; else hi = mid;
+        }
+        start = lo;
+        hi = count;
+        while (lo < hi) {
+            int mid = (lo + hi) / 2;
+            if (m_Offsets[static_cast<size_t>(mid)] < to) lo = mid + 1; else hi = mid;
+        }
+        end = lo - 1;
     }
     std::vector<ListCell*> keep;
     for (ListCell* c : m_Active) {
