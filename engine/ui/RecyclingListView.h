@@ -1,6 +1,7 @@
 #pragma once
 // A scrolling list that only has cells for the rows in view. Cells scrolled out are parked inactive
-// and handed out again for rows that come into view; the data source fills them.
+// and handed out again for rows that come into view; the data source fills them. Cells are stretched
+// across the list and given the data source's size along it.
 #include <string>
 #include <vector>
 

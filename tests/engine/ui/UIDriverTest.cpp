@@ -59,3 +59,19 @@ TEST_F(UIDriverTest, FindLooksInActiveCanvasesFrontFirst) {
     EXPECT_FALSE(driver.Tap("Play"));
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "UIDriver: no element named Play"));
 }
+
+TEST_F(UIDriverTest, TapsLandOnAScaledCanvas) {
+    UiScreen::SetSizeOverride(glm::vec2(540, 1170));  // a tall phone: the width governs
+    auto* scaler = back->GetGameObject()->AddComponent<CanvasScaler>();
+    scaler->SetMatchWidthOrHeight(0.0f);
+    Rect(button)->SetAnchoredPosition({300, -700});
+    Canvas::ForceUpdateCanvases();
+    glm::vec2 centre = UIDriver::ScreenCenter(button->GetGameObject());
+    float k = 540.0f / 1024.0f;
+    EXPECT_NEAR(centre.x, 270 + 300 * k, 1e-2);
+    EXPECT_NEAR(centre.y, 585 - 700 * k, 1e-2);
+    UIDriver driver;
+    driver.Tap(button->GetGameObject());
+    LoopFrames(3);
+    EXPECT_EQ(clicks, 1);
+}
