@@ -1,3 +1,4 @@
+#include "engine/ui/ComponentCast.h"
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
@@ -37,10 +38,17 @@ void Canvas::LateUpdate() {
 
 const std::vector<Canvas*>& Canvas::ActiveCanvases() { return Registry(); }
 
+Canvas* Canvas::On(const GameObject* obj) {
+    if (!obj) return nullptr;
+    for (auto& c : obj->Components())
+        if (auto* canvas = ComponentCast<Canvas>(c.get()); canvas && !canvas->IsDestroyed()) return canvas;
+    return nullptr;
+}
+
 Canvas* Canvas::Find(const GameObject* obj) {
     for (const Transform* t = obj ? &obj->GetTransform() : nullptr; t; t = t->GetParent())
         for (auto& c : t->GetGameObject()->Components())
-            if (auto* canvas = dynamic_cast<Canvas*>(c.get()); canvas && canvas->IsActiveAndEnabled()) return canvas;
+            if (auto* canvas = ComponentCast<Canvas>(c.get()); canvas && canvas->IsActiveAndEnabled()) return canvas;
     return nullptr;
 }
 

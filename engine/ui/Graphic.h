@@ -25,8 +25,9 @@ public:
     Canvas* GetCanvas() const;
 
     // True when the screen point is inside the rectangle and every raycast filter on this object and
-    // its ancestors (up to the canvas that sorts it) lets it through.
-    virtual bool Raycast(glm::vec2 screenPoint) const;
+    // its ancestors (up to the canvas that sorts it) lets it through. The raycaster applies the same
+    // rule in one walk down each canvas; a shape other than the rectangle is a raycast filter.
+    bool Raycast(glm::vec2 screenPoint) const;
 
     // The screen rectangle that the rect masks above leave visible; the whole plane without masks.
     UiRect ClipRect() const;
