@@ -139,7 +139,6 @@ void EventSystem::Press(PointerState& p, glm::vec2 position) {
     d.eligibleForClick = true;
     d.dragging = false;
     d.useDragThreshold = true;
-    d.used = false;
     GameObject* hit = RaycastTop(position);
     d.pointerCurrentRaycast = hit;
     d.pointerPressRaycast = hit;
