@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cctype>
+#include <thread>
 
 #include "engine/log/Log.h"
 
@@ -31,9 +32,11 @@ bool OpenURL(const std::string& url) {
         Log::Warning("cannot start xdg-open for " + url);
         return false;
     }
-    // The opener returns at once; reap it so no zombie stays behind.
-    int status = 0;
-    waitpid(pid, &status, 0);
+    // Reaped off the main loop: some openers wait for the browser.
+    std::thread([pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
     Log::Info("opened " + url);
     return true;
 }
