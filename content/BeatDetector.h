@@ -30,5 +30,9 @@ std::vector<CustomMusic> DetectBeats(const float* interleaved, int64_t frames, i
 using SampleReader = std::function<size_t(size_t index, size_t count, float* out)>;
 std::vector<CustomMusic> DetectBeats(const SampleReader& read, int64_t frames, int channels, int sampleRate,
                                      const BeatDetectorSettings& settings = {});
+// The same over 16-bit samples (value / 32768), summed exactly in integers: each half window
+// is summed once and shared by the two windows that overlap it.
+std::vector<CustomMusic> DetectBeats(const int16_t* interleaved, int64_t frames, int channels, int sampleRate,
+                                     const BeatDetectorSettings& settings = {});
 
 }  // namespace dravo

@@ -12,8 +12,7 @@ std::vector<CustomMusic> NetworkManager::DetectBeats(const engine::AudioClip& cl
     st.longBeatInterval = longBeatInterval;
     st.graveBeatInterval = graveBeatInterval;
     st.sampleWindow = sampleWindow;
-    SampleReader read = [&clip](size_t index, size_t count, float* out) { return clip.ReadSamples(index, count, out); };
-    return dravo::DetectBeats(read, clip.Frames(), clip.Channels(), clip.SampleRate(), st);
+    return dravo::DetectBeats(clip.Samples().data(), clip.Frames(), clip.Channels(), clip.SampleRate(), st);
 }
 
 void NetworkManager::SaveBeatsToJson(std::vector<CustomMusic>& beatTimes) {
