@@ -1,0 +1,253 @@
+#include "democat/Mixer.h"
+
+#include <algorithm>
+
+namespace dravo::democat {
+
+namespace {
+
+size_t ToFrame(double sec) { return size_t(std::max(0.0, sec) * kSampleRate + 0.5); }
+
+// 8-bit style noise: a 15-bit shift register clocked at a low rate.
+struct ChipNoise {
+    uint16_t reg = 0x7FFF;
+    double phase = 0.0;
+    float value = 1.f;
+    float Next(double rateHz) {
+        phase += rateHz / kSampleRate;
+        while (phase >= 1.0) {
+            phase -= 1.0;
+            uint16_t bit = (reg ^ (reg >> 1)) & 1u;
+            reg = uint16_t((reg >> 1) | (bit << 14));
+            value = (reg & 1u) ? 1.f : -1.f;
+        }
+        return value;
+    }
+};
+
+}  // namespace
+
+void RenderTone(const TonePatch& p, const NoteEvent& note, uint64_t seed, Buses& b) {
+    const size_t frames = b.dry.Frames();
+    const size_t start = ToFrame(note.time);
+    if (start >= frames) return;
+    const float gate = float(note.length) * 0.96f;
+    const size_t len = std::min(frames - start, ToFrame(gate + p.env.release * 1.6f + 0.01f));
+    const double f0 = MidiToHz(note.midi);
+    Rng rng(seed);
+
+    const int voices = std::max(1, std::min(p.unison, 8));
+    Oscillator osc[8];
+    double detune[8];
+    float voicePanL[8], voicePanR[8];
+    for (int v = 0; v < voices; ++v) {
+        osc[v].phase = voices > 1 ? rng.Uniform() : 0.0;
+        double spread = voices > 1 ? (double(v) / (voices - 1) - 0.5) * 2.0 : 0.0;
+        detune[v] = std::pow(2.0, spread * p.detuneCents / 1200.0);
+        PanGains(p.pan + float(spread) * p.stereoSpread, voicePanL[v], voicePanR[v]);
+    }
+    double modPhase = 0.0, subPhase = 0.0;
+    Svf filterL, filterR;
+    const bool useFilter = p.cutoff < 0.4f * kSampleRate || p.filterEnv > 0.f;
+    const float level = p.gain * note.velocity;
+
+    for (size_t i = 0; i < len; ++i) {
+        const float t = float(i) / kSampleRate;
+        if (useFilter && (i & 15) == 0) {
+            float cutoff = p.cutoff + p.filterEnv * std::exp(-t / p.filterDecay) + p.keyTrack * float(f0);
+            filterL.Set(cutoff, p.resonance);
+            filterR = Svf{filterR.ic1, filterR.ic2, filterL.g, filterL.k, filterL.a1, filterL.a2, filterL.a3};
+        }
+        double mul = 1.0;
+        if (p.vibratoDepth > 0.f) {
+            float depth = p.vibratoDepth * std::min(1.f, std::max(0.f, (t - 0.15f) / 0.3f));
+            mul = std::pow(2.0, depth * std::sin(2.0 * kPi * p.vibratoRate * t) / 12.0);
+        }
+        const double inc = f0 * mul / kSampleRate;
+        float l = 0.f, r = 0.f;
+        if (p.wave == Wave::Sine && p.fmIndex > 0.f) {
+            float index = p.fmIndex * std::exp(-t / p.fmDecay);
+            float mod = float(std::sin(2.0 * kPi * modPhase)) * index;
+            modPhase += inc * p.fmRatio; if (modPhase >= 1.0) modPhase -= std::floor(modPhase);
+            float v = float(std::sin(2.0 * kPi * osc[0].phase + mod));
+            osc[0].phase += inc; if (osc[0].phase >= 1.0) osc[0].phase -= 1.0;
+            l = v * voicePanL[0]; r = v * voicePanR[0];
+        } else {
+            for (int v = 0; v < voices; ++v) {
+                float s = osc[v].Next(p.wave, inc * detune[v]);
+                l += s * voicePanL[v]; r += s * voicePanR[v];
+            }
+            const float norm = 1.f / std::sqrt(float(voices));
+            l *= norm; r *= norm;
+        }
+        if (p.subOsc > 0.f) {
+            float s = float(std::sin(2.0 * kPi * subPhase)) * p.subOsc;
+            subPhase += inc * 0.5; if (subPhase >= 1.0) subPhase -= 1.0;
+            l += s * 0.7f; r += s * 0.7f;
+        }
+        if (useFilter) { filterL.Process(l); filterR.Process(r); l = filterL.low; r = filterR.low; }
+        const size_t at = start + i;
+        const float g = level * p.env.At(t, gate) * (1.f - p.duck * b.duck[at]);
+        l *= g; r *= g;
+        b.dry.left[at] += l; b.dry.right[at] += r;
+        b.reverb.left[at] += l * p.reverbSend; b.reverb.right[at] += r * p.reverbSend;
+        b.delay[at] += (l + r) * 0.5f * p.delaySend;
+    }
+}
+
+void RenderDrum(DrumVoice voice, const DrumPatch& p, const NoteEvent& note, uint64_t seed, Buses& b) {
+    const size_t frames = b.dry.Frames();
+    const size_t start = ToFrame(note.time);
+    if (start >= frames) return;
+    float tail = voice == DrumVoice::Kick ? 5.f : 6.f;
+    const size_t len = std::min(frames - start, ToFrame(p.decay * tail + 0.02f));
+    Rng rng(seed);
+    ChipNoise chip;
+    float panL, panR;
+    PanGains(p.pan, panL, panR);
+    Svf hp, bp;
+    double phase = 0.0;
+    Oscillator metal[6];
+    static const double kMetalRatios[6] = {1.0, 1.4826, 1.8004, 2.5461, 2.6303, 3.8968};
+    switch (voice) {
+    case DrumVoice::HatClosed: case DrumVoice::HatOpen: hp.Set(7000.f * p.pitch, 0.2f); break;
+    case DrumVoice::Crash: hp.Set(4500.f * p.pitch, 0.1f); break;
+    case DrumVoice::Snare: hp.Set(1800.f, 0.1f); break;
+    case DrumVoice::Clap: bp.Set(1300.f, 0.45f); break;
+    case DrumVoice::Rim: bp.Set(1700.f, 0.6f); break;
+    default: break;
+    }
+    const float level = p.gain * note.velocity;
+    for (size_t i = 0; i < len; ++i) {
+        const float t = float(i) / kSampleRate;
+        float noise = p.chip ? chip.Next(voice == DrumVoice::HatClosed || voice == DrumVoice::HatOpen ? 22000.0 : 9000.0)
+                             : rng.Bipolar();
+        float s = 0.f;
+        switch (voice) {
+        case DrumVoice::Kick: {
+            double f = p.pitch * (1.0 + 3.2 * std::exp(-t / 0.028));
+            phase += f / kSampleRate; if (phase >= 1.0) phase -= 1.0;
+            float body = p.chip ? (phase < 0.5 ? 0.8f : -0.8f) : float(std::sin(2.0 * kPi * phase));
+            float amp = std::exp(-t / p.decay);
+            float click = noise * std::exp(-t / 0.0025f) * 0.35f * p.tone;
+            s = std::tanh(1.6f * body * amp) + click;
+            break;
+        }
+        case DrumVoice::Snare: {
+            double f = p.pitch * (1.0 + 0.5 * std::exp(-t / 0.015));
+            phase += f / kSampleRate; if (phase >= 1.0) phase -= 1.0;
+            float body = float(std::sin(2.0 * kPi * phase)) * std::exp(-t / 0.06f);
+            hp.Process(noise);
+            float rattle = (p.chip ? noise : hp.high) * std::exp(-t / p.decay);
+            s = body * (1.f - p.tone) + rattle * p.tone * 1.3f;
+            break;
+        }
+        case DrumVoice::Clap: {
+            bp.Process(noise);
+            float env = 0.f;
+            for (int k = 0; k < 3; ++k) {
+                float u = t - 0.011f * k;
+                if (u >= 0.f) env += std::exp(-u / 0.004f);
+            }
+            env += 0.6f * std::exp(-std::max(0.f, t - 0.022f) / p.decay) * (t > 0.022f ? 1.f : 0.f);
+            s = bp.band * env * 2.2f;
+            break;
+        }
+        case DrumVoice::HatClosed: case DrumVoice::HatOpen: case DrumVoice::Crash: {
+            float m = 0.f;
+            if (!p.chip) {
+                double base = (voice == DrumVoice::Crash ? 380.0 : 460.0) * p.pitch;
+                for (int k = 0; k < 6; ++k) m += metal[k].Next(Wave::Square, base * kMetalRatios[k] / kSampleRate);
+                m *= 0.16f;
+            }
+            float src = m * (1.f - p.tone) + noise * p.tone;
+            hp.Process(src);
+            float attack = std::min(1.f, t / 0.0008f);
+            s = hp.high * std::exp(-t / p.decay) * attack;
+            break;
+        }
+        case DrumVoice::Rim: {
+            phase += 820.0 / kSampleRate; if (phase >= 1.0) phase -= 1.0;
+            bp.Process(noise);
+            s = (float(std::sin(2.0 * kPi * phase)) * 0.7f + bp.band * 0.6f) * std::exp(-t / p.decay);
+            break;
+        }
+        }
+        const size_t at = start + i;
+        s *= level;
+        b.dry.left[at] += s * panL; b.dry.right[at] += s * panR;
+        b.reverb.left[at] += s * panL * p.reverbSend; b.reverb.right[at] += s * panR * p.reverbSend;
+    }
+}
+
+Stereo RenderSong(const SongSpec& song, const Arrangement& arr) {
+    const size_t frames = ToFrame(arr.length);
+    Buses buses(frames);
+
+    // Side-chain: each kick ducks the patches that ask for it, with a fast dip and a smooth return.
+    for (const NoteEvent& e : arr.events) {
+        if (e.part != Part::Kick) continue;
+        size_t s0 = ToFrame(e.time);
+        size_t n = std::min(frames - std::min(frames, s0), ToFrame(0.4));
+        for (size_t i = 0; i < n; ++i) {
+            float t = float(i) / kSampleRate;
+            float amt = std::min(1.f, t / 0.004f) * std::exp(-t / 0.11f) * e.velocity;
+            buses.duck[s0 + i] = std::max(buses.duck[s0 + i], amt);
+        }
+    }
+
+    uint64_t seed = uint64_t(song.id) * 1000003ull;
+    for (const NoteEvent& e : arr.events) {
+        ++seed;
+        switch (e.part) {
+        case Part::Kick: RenderDrum(DrumVoice::Kick, song.kit[DrumVoice::Kick], e, seed, buses); break;
+        case Part::Snare: RenderDrum(DrumVoice::Snare, song.kit[DrumVoice::Snare], e, seed, buses); break;
+        case Part::Clap: RenderDrum(DrumVoice::Clap, song.kit[DrumVoice::Clap], e, seed, buses); break;
+        case Part::HatClosed: RenderDrum(DrumVoice::HatClosed, song.kit[DrumVoice::HatClosed], e, seed, buses); break;
+        case Part::HatOpen: RenderDrum(DrumVoice::HatOpen, song.kit[DrumVoice::HatOpen], e, seed, buses); break;
+        case Part::Crash: RenderDrum(DrumVoice::Crash, song.kit[DrumVoice::Crash], e, seed, buses); break;
+        case Part::Rim: RenderDrum(DrumVoice::Rim, song.kit[DrumVoice::Rim], e, seed, buses); break;
+        case Part::Bass: RenderTone(song.bass, e, seed, buses); break;
+        case Part::Chord: RenderTone(song.chords, e, seed, buses); break;
+        case Part::Arp: RenderTone(song.arp, e, seed, buses); break;
+        case Part::Lead: RenderTone(song.lead, e, seed, buses); break;
+        }
+    }
+
+    // Ping-pong delay, tempo-synced, with a darkening feedback path.
+    const size_t delayFrames = std::max<size_t>(1, ToFrame(arr.beatSec * song.delayBeats));
+    std::vector<float> lineL(delayFrames, 0.f), lineR(delayFrames, 0.f);
+    Svf tone; tone.Set(3500.f, 0.f);
+    size_t pos = 0;
+    for (size_t i = 0; i < frames; ++i) {
+        float outL = lineL[pos], outR = lineR[pos];
+        tone.Process(buses.delay[i] + outR * song.delayFeedback);
+        lineL[pos] = tone.low;
+        lineR[pos] = outL;
+        if (++pos == delayFrames) pos = 0;
+        buses.dry.left[i] += outL * 0.8f; buses.dry.right[i] += outR * 0.8f;
+        buses.reverb.left[i] += outL * 0.2f; buses.reverb.right[i] += outR * 0.2f;
+    }
+
+    Reverb room(0.82f, 0.35f);
+    room.Process(buses.reverb, buses.dry, song.reverbWet);
+
+    if (song.crackle > 0.f) {
+        Rng rng(uint64_t(song.id) * 77ull);
+        Svf hiss; hiss.Set(5000.f, 0.f);
+        for (size_t i = 0; i < frames; ++i) {
+            float n = rng.Bipolar();
+            hiss.Process(n);
+            float v = hiss.band * 0.05f;
+            if (rng.Uniform() < 0.00035f) v += rng.Bipolar() * 0.7f;
+            v *= song.crackle;
+            buses.dry.left[i] += v; buses.dry.right[i] += v;
+        }
+    }
+
+    Stereo mix = std::move(buses.dry);
+    Master(mix, song.master);
+    return mix;
+}
+
+}  // namespace dravo::democat
