@@ -6,8 +6,11 @@
 #include "democat/Dsp.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STBI_WRITE_NO_STDIO_FOPEN_WARNINGS
+#define STB_IMAGE_WRITE_STATIC   // the renderer links its own copy
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
 #include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
 
 namespace dravo::democat {
 

@@ -162,7 +162,7 @@ SongSpec WarehouseSunrise() {
     s.drums = {
         Drums("X... X... X... X...", "", ".... X... .... X...", "oo.o oo.o oo.o oo.o", "..x. ..x. ..x. ..x."),
         Drums("X... X... X... X...", "", "", "..x. ..x. ..x. ..x."),
-        Drums("", "", "", "x.x. x.x. x.x. x.x."),
+        Drums("X... .... X... ....", "", ".... x... .... x...", "x.x. x.x. x.x. x.x."),
     };
     s.bassPatterns = {P("..1- ..1- ..1- ..5-")};
     s.chordPatterns = {P("x..x ..x. ..x. .x.."), P("x--- ---- ---- ----")};
@@ -346,6 +346,7 @@ SongSpec Skyward() {
     s.drums = {
         Drums("X... X... X... X...", "", ".... X... .... X...", "o.o. o.o. o.o. o.o.", "..x. ..x. ..x. ..x."),
         Drums("X... X... X... X...", "", "", "..x. ..x. ..x. ..x."),
+        Drums("X... .... .... ....", "", ".... x... .... x...", "x... x... x... x..."),
     };
     s.bassPatterns = {P("..1- ..1- ..1- ..1-")};
     s.chordPatterns = {P("x--- ---- ---- ----")};
@@ -355,7 +356,7 @@ SongSpec Skyward() {
     s.sections = {
         Sec("intro", 8, 0, 1, -1, -1, 0, ""),
         Sec("build", 8, 0, 0, 0, -1, 0, "AB", Feature::Oblique),
-        Sec("breakdown", 8, 1, -1, -1, 0, 0, "-D", Feature::Spiral),
+        Sec("breakdown", 8, 1, 2, -1, 0, 0, "-D", Feature::Spiral),
         Sec("drop", 16, 0, 0, 0, 0, 0, "CBCD", Feature::Accents, true, true),
         Sec("lift", 8, 0, 0, 0, 0, 0, "ABAB", Feature::Barrier),
         Sec("outro", 8, 0, 1, -1, -1, 0, ""),
