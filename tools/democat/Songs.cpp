@@ -55,12 +55,12 @@ DrumPatch Drum(float pitch, float decay, float tone, float gain, float pan = 0.f
 
 Kit ElectronicKit(float kickPitch, float kickDecay) {
     Kit k;
-    k[DrumVoice::Kick] = Drum(kickPitch, kickDecay, 0.6f, 0.95f);
+    k[DrumVoice::Kick] = Drum(kickPitch, kickDecay, 0.6f, 0.52f);
     k[DrumVoice::Snare] = Drum(185.f, 0.16f, 0.7f, 0.45f, 0.f, 0.18f);
-    k[DrumVoice::Clap] = Drum(1.f, 0.12f, 1.f, 0.5f, 0.05f, 0.2f);
-    k[DrumVoice::HatClosed] = Drum(1.f, 0.035f, 0.55f, 0.2f, 0.25f, 0.03f);
-    k[DrumVoice::HatOpen] = Drum(1.f, 0.2f, 0.55f, 0.16f, -0.2f, 0.05f);
-    k[DrumVoice::Crash] = Drum(1.f, 0.9f, 0.7f, 0.16f, -0.1f, 0.2f);
+    k[DrumVoice::Clap] = Drum(1.f, 0.12f, 1.f, 0.8f, 0.05f, 0.2f);
+    k[DrumVoice::HatClosed] = Drum(1.f, 0.035f, 0.55f, 0.5f, 0.25f, 0.03f);
+    k[DrumVoice::HatOpen] = Drum(1.f, 0.2f, 0.55f, 0.4f, -0.2f, 0.05f);
+    k[DrumVoice::Crash] = Drum(1.f, 0.9f, 0.7f, 0.3f, -0.1f, 0.2f);
     k[DrumVoice::Rim] = Drum(1.f, 0.03f, 0.5f, 0.3f, 0.15f, 0.1f);
     return k;
 }
@@ -71,14 +71,14 @@ SongSpec NeonCauseway() {
     s.id = 1001; s.level = 1; s.name = "Neon Causeway"; s.singer = "Velora Quinn"; s.style = "synthwave";
     s.bpm = 100.f; s.tonic = 57; s.scale = Scale::Minor;
     s.hard = 0; s.unlockType = 0; s.unlockNum = 0; s.tag = 1; s.hp = 5;
-    s.kit = ElectronicKit(52.f, 0.28f);
+    s.kit = ElectronicKit(52.f, 0.2f);
     s.kit[DrumVoice::Snare] = Drum(170.f, 0.28f, 0.75f, 0.55f, 0.f, 0.45f);   // big gated-room snare
     s.bass = Patch(Wave::Saw, 0.3f, {0.003f, 0.12f, 0.5f, 0.05f}, 500.f, 900.f, 0.08f, 0.2f);
-    s.chords = Unison(Patch(Wave::Saw, 0.07f, {0.4f, 1.f, 0.85f, 0.8f}, 1600.f), 3, 14.f, 0.7f);
+    s.chords = Unison(Patch(Wave::Saw, 0.098f, {0.4f, 1.f, 0.85f, 0.8f}, 1600.f), 3, 14.f, 0.7f);
     s.chords.reverbSend = 0.4f;
     s.arp = Patch(Wave::Square, 0.06f, {0.002f, 0.12f, 0.2f, 0.08f}, 2200.f, 1500.f, 0.06f, 0.3f);
     s.arp.delaySend = 0.35f; s.arp.pan = 0.2f;
-    s.lead = Unison(Patch(Wave::Saw, 0.16f, {0.01f, 0.3f, 0.75f, 0.25f}, 2800.f, 1200.f, 0.3f, 0.15f), 2, 8.f, 0.3f);
+    s.lead = Unison(Patch(Wave::Saw, 0.29f, {0.01f, 0.3f, 0.75f, 0.25f}, 2800.f, 1200.f, 0.3f, 0.15f), 2, 8.f, 0.3f);
     s.lead.vibratoDepth = 0.15f; s.lead.delaySend = 0.3f; s.lead.reverbSend = 0.3f;
     s.bassOctave = -2; s.chordOctave = 0; s.arpOctave = 1; s.leadOctave = 1;
     s.progressions = {{{0, 5, 2, 6}, 4}, {{5, 2, 6, 0}, 4}};
@@ -110,14 +110,14 @@ SongSpec PaperLanterns() {
     s.id = 1002; s.level = 2; s.name = "Paper Lanterns"; s.singer = "Tobin Marsh"; s.style = "lofi";
     s.bpm = 86.f; s.swing = 0.28f; s.tonic = 50; s.scale = Scale::Dorian; s.sevenths = true;
     s.hard = 0; s.unlockType = 0; s.tag = 0; s.hp = 5;
-    s.kit = ElectronicKit(55.f, 0.22f);
+    s.kit = ElectronicKit(55.f, 0.18f);
     s.kit[DrumVoice::Snare] = Drum(200.f, 0.12f, 0.55f, 0.4f, 0.f, 0.12f);
-    s.kit[DrumVoice::HatClosed] = Drum(0.8f, 0.03f, 0.7f, 0.12f, 0.3f, 0.02f);
+    s.kit[DrumVoice::HatClosed] = Drum(0.8f, 0.03f, 0.7f, 0.3f, 0.3f, 0.02f);
     s.bass = Patch(Wave::Sine, 0.42f, {0.01f, 0.4f, 0.6f, 0.1f}, 20000.f);
     s.bass.subOsc = 0.f;
-    s.chords = Fm(0.075f, {0.005f, 1.2f, 0.3f, 0.4f}, 1.f, 1.2f, 0.6f);   // soft electric piano
+    s.chords = Fm(0.105f, {0.005f, 1.2f, 0.3f, 0.4f}, 1.f, 1.2f, 0.6f);   // soft electric piano
     s.chords.reverbSend = 0.3f;
-    s.lead = Fm(0.13f, {0.004f, 0.6f, 0.35f, 0.3f}, 3.5f, 0.8f, 0.25f);   // mellow bell keys
+    s.lead = Fm(0.23f, {0.004f, 0.6f, 0.35f, 0.3f}, 3.5f, 0.8f, 0.25f);   // mellow bell keys
     s.lead.reverbSend = 0.35f; s.lead.delaySend = 0.15f; s.lead.pan = -0.15f;
     s.bassOctave = -1; s.chordOctave = 0; s.leadOctave = 1;
     s.progressions = {{{0, 3, 4, 2}, 4}, {{2, 3, 0, 0}, 4}};
@@ -150,12 +150,12 @@ SongSpec WarehouseSunrise() {
     s.id = 1003; s.level = 3; s.name = "Warehouse Sunrise"; s.singer = "Aya Kessler"; s.style = "house";
     s.bpm = 124.f; s.swing = 0.12f; s.tonic = 53; s.scale = Scale::Minor; s.sevenths = true;
     s.hard = 1; s.unlockType = 2; s.unlockNum = 1; s.tag = 1; s.hp = 4;
-    s.kit = ElectronicKit(50.f, 0.3f);
+    s.kit = ElectronicKit(50.f, 0.22f);
     s.bass = Patch(Wave::Saw, 0.3f, {0.003f, 0.15f, 0.6f, 0.05f}, 380.f, 700.f, 0.1f, 0.3f);
     s.bass.subOsc = 0.5f; s.bass.duck = 0.6f;
-    s.chords = Unison(Patch(Wave::Saw, 0.06f, {0.003f, 0.18f, 0.25f, 0.12f}, 1400.f, 2400.f, 0.09f, 0.3f), 2, 10.f, 0.5f);
+    s.chords = Unison(Patch(Wave::Saw, 0.084f, {0.003f, 0.18f, 0.25f, 0.12f}, 1400.f, 2400.f, 0.09f, 0.3f), 2, 10.f, 0.5f);
     s.chords.duck = 0.7f; s.chords.reverbSend = 0.3f; s.chords.delaySend = 0.12f;
-    s.lead = Patch(Wave::Pulse25, 0.12f, {0.003f, 0.25f, 0.4f, 0.2f}, 3000.f, 2000.f, 0.15f, 0.2f);
+    s.lead = Patch(Wave::Pulse25, 0.22f, {0.003f, 0.25f, 0.4f, 0.2f}, 3000.f, 2000.f, 0.15f, 0.2f);
     s.lead.reverbSend = 0.3f; s.lead.delaySend = 0.25f; s.lead.duck = 0.3f;
     s.bassOctave = -2; s.chordOctave = 0; s.leadOctave = 1;
     s.progressions = {{{0, 3, 5, 4}, 4}, {{5, 6}, 8}};
@@ -186,14 +186,14 @@ SongSpec CircuitBreaker() {
     s.hard = 2; s.unlockType = 4; s.unlockNum = 3; s.tag = 0; s.hp = 3;
     s.kit = ElectronicKit(56.f, 0.18f);
     s.kit[DrumVoice::Snare] = Drum(210.f, 0.14f, 0.65f, 0.6f, 0.f, 0.15f);
-    s.kit[DrumVoice::HatClosed] = Drum(1.2f, 0.025f, 0.6f, 0.16f, 0.3f, 0.02f);
+    s.kit[DrumVoice::HatClosed] = Drum(1.2f, 0.025f, 0.6f, 0.4f, 0.3f, 0.02f);
     s.bass = Unison(Patch(Wave::Saw, 0.3f, {0.01f, 0.5f, 0.8f, 0.1f}, 420.f, 300.f, 0.4f, 0.25f), 2, 18.f, 0.f);
     s.bass.subOsc = 0.8f;
-    s.chords = Unison(Patch(Wave::Triangle, 0.07f, {0.6f, 1.f, 0.8f, 1.f}, 3000.f), 2, 12.f, 0.8f);
+    s.chords = Unison(Patch(Wave::Triangle, 0.098f, {0.6f, 1.f, 0.8f, 1.f}, 3000.f), 2, 12.f, 0.8f);
     s.chords.reverbSend = 0.5f;
     s.arp = Fm(0.06f, {0.002f, 0.15f, 0.1f, 0.1f}, 2.f, 1.5f, 0.08f);
     s.arp.delaySend = 0.3f; s.arp.pan = -0.25f;
-    s.lead = Fm(0.14f, {0.003f, 0.35f, 0.5f, 0.2f}, 1.f, 2.2f, 0.15f);
+    s.lead = Fm(0.25f, {0.003f, 0.35f, 0.5f, 0.2f}, 1.f, 2.2f, 0.15f);
     s.lead.reverbSend = 0.3f; s.lead.delaySend = 0.2f;
     s.bassOctave = -2; s.chordOctave = 0; s.arpOctave = 1; s.leadOctave = 1;
     s.progressions = {{{0, 5, 3, 4}, 8}, {{0, 6, 5, 6}, 8}};
@@ -224,11 +224,11 @@ SongSpec OpenRoadAnthem() {
     s.hard = 1; s.unlockType = 2; s.unlockNum = 1; s.tag = 1; s.hp = 4;
     s.kit = ElectronicKit(58.f, 0.2f);
     s.kit[DrumVoice::Snare] = Drum(180.f, 0.2f, 0.6f, 0.6f, 0.f, 0.3f);
-    s.kit[DrumVoice::HatOpen] = Drum(0.8f, 0.35f, 0.5f, 0.1f, -0.25f, 0.08f);   // ride-like wash
+    s.kit[DrumVoice::HatOpen] = Drum(0.8f, 0.35f, 0.5f, 0.25f, -0.25f, 0.08f);   // ride-like wash
     s.bass = Patch(Wave::Square, 0.25f, {0.003f, 0.2f, 0.6f, 0.05f}, 700.f, 600.f, 0.08f, 0.1f);
-    s.chords = Unison(Patch(Wave::Saw, 0.06f, {0.003f, 0.3f, 0.55f, 0.1f}, 1800.f, 1500.f, 0.05f, 0.2f), 2, 9.f, 0.8f);
+    s.chords = Unison(Patch(Wave::Saw, 0.084f, {0.003f, 0.3f, 0.55f, 0.1f}, 1800.f, 1500.f, 0.05f, 0.2f), 2, 9.f, 0.8f);
     s.chords.reverbSend = 0.2f;
-    s.lead = Patch(Wave::Saw, 0.15f, {0.01f, 0.4f, 0.7f, 0.2f}, 2400.f, 1000.f, 0.2f, 0.2f);
+    s.lead = Patch(Wave::Saw, 0.27f, {0.01f, 0.4f, 0.7f, 0.2f}, 2400.f, 1000.f, 0.2f, 0.2f);
     s.lead.vibratoDepth = 0.2f; s.lead.vibratoRate = 5.5f; s.lead.reverbSend = 0.25f; s.lead.delaySend = 0.12f;
     s.bassOctave = -2; s.chordOctave = 0; s.leadOctave = 1;
     s.progressions = {{{0, 4, 5, 3}, 4}, {{3, 0, 4, 5}, 4}};
@@ -263,9 +263,9 @@ SongSpec IslandTime() {
     s.kit[DrumVoice::Rim] = Drum(1.f, 0.05f, 0.5f, 0.45f, 0.1f, 0.25f);
     s.bass = Patch(Wave::Sine, 0.5f, {0.01f, 0.3f, 0.7f, 0.08f}, 20000.f);
     s.bass.subOsc = 0.2f;
-    s.chords = Patch(Wave::Square, 0.05f, {0.002f, 0.06f, 0.3f, 0.03f}, 2400.f, 1500.f, 0.03f, 0.1f);   // skank
+    s.chords = Patch(Wave::Square, 0.07f, {0.002f, 0.06f, 0.3f, 0.03f}, 2400.f, 1500.f, 0.03f, 0.1f);   // skank
     s.chords.reverbSend = 0.35f; s.chords.pan = 0.2f; s.chords.delaySend = 0.1f;
-    s.lead = Patch(Wave::Triangle, 0.22f, {0.02f, 0.4f, 0.7f, 0.15f}, 3000.f);   // melodica
+    s.lead = Patch(Wave::Triangle, 0.4f, {0.02f, 0.4f, 0.7f, 0.15f}, 3000.f);   // melodica
     s.lead.vibratoDepth = 0.12f; s.lead.reverbSend = 0.25f; s.lead.pan = -0.15f;
     s.bassOctave = -2; s.chordOctave = 0; s.leadOctave = 1;
     s.progressions = {{{0, 3, 4, 3}, 4}, {{5, 3, 0, 4}, 4}};
@@ -291,17 +291,17 @@ SongSpec PixelQuest() {
     s.id = 1007; s.level = 7; s.name = "Pixel Quest"; s.singer = "Pixel Moth"; s.style = "chiptune";
     s.bpm = 150.f; s.tonic = 60; s.scale = Scale::Major;
     s.hard = 1; s.unlockType = 2; s.unlockNum = 2; s.tag = 1; s.hp = 4;
-    s.kit[DrumVoice::Kick] = Drum(55.f, 0.12f, 0.3f, 0.7f, 0.f, 0.f, true);
+    s.kit[DrumVoice::Kick] = Drum(55.f, 0.08f, 0.3f, 0.4f, 0.f, 0.f, true);
     s.kit[DrumVoice::Snare] = Drum(220.f, 0.1f, 0.8f, 0.4f, 0.f, 0.02f, true);
-    s.kit[DrumVoice::HatClosed] = Drum(1.f, 0.02f, 1.f, 0.12f, 0.f, 0.f, true);
-    s.kit[DrumVoice::HatOpen] = Drum(1.f, 0.1f, 1.f, 0.1f, 0.f, 0.f, true);
+    s.kit[DrumVoice::HatClosed] = Drum(1.f, 0.02f, 1.f, 0.3f, 0.f, 0.f, true);
+    s.kit[DrumVoice::HatOpen] = Drum(1.f, 0.1f, 1.f, 0.25f, 0.f, 0.f, true);
     s.kit[DrumVoice::Crash] = Drum(1.f, 0.5f, 1.f, 0.12f, 0.f, 0.02f, true);
     s.kit[DrumVoice::Clap] = Drum(1.f, 0.08f, 1.f, 0.3f, 0.f, 0.02f, true);
     s.kit[DrumVoice::Rim] = Drum(1.f, 0.03f, 1.f, 0.2f, 0.f, 0.f, true);
     s.bass = Patch(Wave::Triangle, 0.4f, {0.001f, 0.1f, 0.9f, 0.02f}, 20000.f);
     s.arp = Patch(Wave::Square, 0.05f, {0.001f, 0.05f, 0.7f, 0.01f}, 20000.f);
     s.arp.pan = 0.25f; s.arp.reverbSend = 0.05f;
-    s.lead = Patch(Wave::Pulse25, 0.13f, {0.001f, 0.2f, 0.8f, 0.05f}, 20000.f);
+    s.lead = Patch(Wave::Pulse25, 0.23f, {0.001f, 0.2f, 0.8f, 0.05f}, 20000.f);
     s.lead.vibratoDepth = 0.25f; s.lead.vibratoRate = 6.f; s.lead.reverbSend = 0.08f; s.lead.delaySend = 0.15f;
     s.bassOctave = -2; s.arpOctave = 1; s.leadOctave = 1;
     s.progressions = {{{0, 5, 3, 4}, 4}, {{3, 4, 2, 5}, 4}};
@@ -332,14 +332,14 @@ SongSpec Skyward() {
     s.id = 1008; s.level = 8; s.name = "Skyward"; s.singer = "Velora Quinn"; s.style = "trance";
     s.bpm = 138.f; s.tonic = 50; s.scale = Scale::Minor;
     s.hard = 2; s.unlockType = 4; s.unlockNum = 5; s.tag = 0; s.hp = 3;
-    s.kit = ElectronicKit(48.f, 0.3f);
+    s.kit = ElectronicKit(48.f, 0.22f);
     s.bass = Patch(Wave::Saw, 0.28f, {0.002f, 0.12f, 0.5f, 0.05f}, 450.f, 900.f, 0.07f, 0.25f);
     s.bass.duck = 0.7f;
-    s.chords = Unison(Patch(Wave::Saw, 0.05f, {0.5f, 1.f, 0.9f, 0.8f}, 2500.f), 5, 22.f, 0.9f);
+    s.chords = Unison(Patch(Wave::Saw, 0.07f, {0.5f, 1.f, 0.9f, 0.8f}, 2500.f), 5, 22.f, 0.9f);
     s.chords.duck = 0.75f; s.chords.reverbSend = 0.4f;
     s.arp = Patch(Wave::Saw, 0.05f, {0.002f, 0.1f, 0.1f, 0.06f}, 1500.f, 3000.f, 0.05f, 0.35f);
     s.arp.duck = 0.5f; s.arp.delaySend = 0.3f; s.arp.pan = 0.2f;
-    s.lead = Unison(Patch(Wave::Saw, 0.12f, {0.01f, 0.4f, 0.8f, 0.3f}, 4000.f, 1500.f, 0.3f, 0.1f), 5, 20.f, 0.7f);
+    s.lead = Unison(Patch(Wave::Saw, 0.22f, {0.01f, 0.4f, 0.8f, 0.3f}, 4000.f, 1500.f, 0.3f, 0.1f), 5, 20.f, 0.7f);
     s.lead.reverbSend = 0.4f; s.lead.delaySend = 0.25f; s.lead.duck = 0.3f;
     s.bassOctave = -2; s.chordOctave = 0; s.arpOctave = 1; s.leadOctave = 1;
     s.progressions = {{{0, 5, 2, 6}, 4}, {{3, 5, 6, 0}, 4}};
