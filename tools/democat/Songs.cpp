@@ -61,7 +61,7 @@ Kit ElectronicKit(float kickPitch, float kickDecay) {
     k[DrumVoice::HatClosed] = Drum(1.f, 0.035f, 0.55f, 0.5f, 0.25f, 0.03f);
     k[DrumVoice::HatOpen] = Drum(1.f, 0.2f, 0.55f, 0.4f, -0.2f, 0.05f);
     k[DrumVoice::Crash] = Drum(1.f, 0.9f, 0.7f, 0.3f, -0.1f, 0.2f);
-    k[DrumVoice::Rim] = Drum(1.f, 0.03f, 0.5f, 0.3f, 0.15f, 0.1f);
+    k[DrumVoice::Rim] = Drum(1.f, 0.03f, 0.5f, 0.6f, 0.15f, 0.1f);
     return k;
 }
 
@@ -76,7 +76,7 @@ SongSpec NeonCauseway() {
     s.bass = Patch(Wave::Saw, 0.3f, {0.003f, 0.12f, 0.5f, 0.05f}, 500.f, 900.f, 0.08f, 0.2f);
     s.chords = Unison(Patch(Wave::Saw, 0.098f, {0.4f, 1.f, 0.85f, 0.8f}, 1600.f), 3, 14.f, 0.7f);
     s.chords.reverbSend = 0.4f;
-    s.arp = Patch(Wave::Square, 0.06f, {0.002f, 0.12f, 0.2f, 0.08f}, 2200.f, 1500.f, 0.06f, 0.3f);
+    s.arp = Patch(Wave::Square, 0.096f, {0.002f, 0.12f, 0.2f, 0.08f}, 2200.f, 1500.f, 0.06f, 0.3f);
     s.arp.delaySend = 0.35f; s.arp.pan = 0.2f;
     s.lead = Unison(Patch(Wave::Saw, 0.29f, {0.01f, 0.3f, 0.75f, 0.25f}, 2800.f, 1200.f, 0.3f, 0.15f), 2, 8.f, 0.3f);
     s.lead.vibratoDepth = 0.15f; s.lead.delaySend = 0.3f; s.lead.reverbSend = 0.3f;
@@ -151,7 +151,8 @@ SongSpec WarehouseSunrise() {
     s.bpm = 124.f; s.swing = 0.12f; s.tonic = 53; s.scale = Scale::Minor; s.sevenths = true;
     s.hard = 1; s.unlockType = 2; s.unlockNum = 1; s.tag = 1; s.hp = 4;
     s.kit = ElectronicKit(50.f, 0.22f);
-    s.bass = Patch(Wave::Saw, 0.3f, {0.003f, 0.15f, 0.6f, 0.05f}, 380.f, 700.f, 0.1f, 0.3f);
+    s.kit[DrumVoice::Kick].gain = 0.4f;
+    s.bass = Patch(Wave::Saw, 0.48f, {0.003f, 0.15f, 0.6f, 0.05f}, 380.f, 700.f, 0.1f, 0.3f);
     s.bass.subOsc = 0.5f; s.bass.duck = 0.6f;
     s.chords = Unison(Patch(Wave::Saw, 0.084f, {0.003f, 0.18f, 0.25f, 0.12f}, 1400.f, 2400.f, 0.09f, 0.3f), 2, 10.f, 0.5f);
     s.chords.duck = 0.7f; s.chords.reverbSend = 0.3f; s.chords.delaySend = 0.12f;
@@ -191,7 +192,7 @@ SongSpec CircuitBreaker() {
     s.bass.subOsc = 0.8f;
     s.chords = Unison(Patch(Wave::Triangle, 0.098f, {0.6f, 1.f, 0.8f, 1.f}, 3000.f), 2, 12.f, 0.8f);
     s.chords.reverbSend = 0.5f;
-    s.arp = Fm(0.06f, {0.002f, 0.15f, 0.1f, 0.1f}, 2.f, 1.5f, 0.08f);
+    s.arp = Fm(0.096f, {0.002f, 0.15f, 0.1f, 0.1f}, 2.f, 1.5f, 0.08f);
     s.arp.delaySend = 0.3f; s.arp.pan = -0.25f;
     s.lead = Fm(0.25f, {0.003f, 0.35f, 0.5f, 0.2f}, 1.f, 2.2f, 0.15f);
     s.lead.reverbSend = 0.3f; s.lead.delaySend = 0.2f;
@@ -263,7 +264,7 @@ SongSpec IslandTime() {
     s.kit[DrumVoice::Rim] = Drum(1.f, 0.05f, 0.5f, 0.45f, 0.1f, 0.25f);
     s.bass = Patch(Wave::Sine, 0.5f, {0.01f, 0.3f, 0.7f, 0.08f}, 20000.f);
     s.bass.subOsc = 0.2f;
-    s.chords = Patch(Wave::Square, 0.07f, {0.002f, 0.06f, 0.3f, 0.03f}, 2400.f, 1500.f, 0.03f, 0.1f);   // skank
+    s.chords = Patch(Wave::Square, 0.12f, {0.002f, 0.06f, 0.3f, 0.03f}, 2400.f, 1500.f, 0.03f, 0.1f);   // skank
     s.chords.reverbSend = 0.35f; s.chords.pan = 0.2f; s.chords.delaySend = 0.1f;
     s.lead = Patch(Wave::Triangle, 0.4f, {0.02f, 0.4f, 0.7f, 0.15f}, 3000.f);   // melodica
     s.lead.vibratoDepth = 0.12f; s.lead.reverbSend = 0.25f; s.lead.pan = -0.15f;
@@ -299,7 +300,7 @@ SongSpec PixelQuest() {
     s.kit[DrumVoice::Clap] = Drum(1.f, 0.08f, 1.f, 0.3f, 0.f, 0.02f, true);
     s.kit[DrumVoice::Rim] = Drum(1.f, 0.03f, 1.f, 0.2f, 0.f, 0.f, true);
     s.bass = Patch(Wave::Triangle, 0.4f, {0.001f, 0.1f, 0.9f, 0.02f}, 20000.f);
-    s.arp = Patch(Wave::Square, 0.05f, {0.001f, 0.05f, 0.7f, 0.01f}, 20000.f);
+    s.arp = Patch(Wave::Square, 0.08f, {0.001f, 0.05f, 0.7f, 0.01f}, 20000.f);
     s.arp.pan = 0.25f; s.arp.reverbSend = 0.05f;
     s.lead = Patch(Wave::Pulse25, 0.23f, {0.001f, 0.2f, 0.8f, 0.05f}, 20000.f);
     s.lead.vibratoDepth = 0.25f; s.lead.vibratoRate = 6.f; s.lead.reverbSend = 0.08f; s.lead.delaySend = 0.15f;
@@ -333,11 +334,12 @@ SongSpec Skyward() {
     s.bpm = 138.f; s.tonic = 50; s.scale = Scale::Minor;
     s.hard = 2; s.unlockType = 4; s.unlockNum = 5; s.tag = 0; s.hp = 3;
     s.kit = ElectronicKit(48.f, 0.22f);
-    s.bass = Patch(Wave::Saw, 0.28f, {0.002f, 0.12f, 0.5f, 0.05f}, 450.f, 900.f, 0.07f, 0.25f);
+    s.kit[DrumVoice::Kick].gain = 0.4f;
+    s.bass = Patch(Wave::Saw, 0.45f, {0.002f, 0.12f, 0.5f, 0.05f}, 450.f, 900.f, 0.07f, 0.25f);
     s.bass.duck = 0.7f;
     s.chords = Unison(Patch(Wave::Saw, 0.07f, {0.5f, 1.f, 0.9f, 0.8f}, 2500.f), 5, 22.f, 0.9f);
     s.chords.duck = 0.75f; s.chords.reverbSend = 0.4f;
-    s.arp = Patch(Wave::Saw, 0.05f, {0.002f, 0.1f, 0.1f, 0.06f}, 1500.f, 3000.f, 0.05f, 0.35f);
+    s.arp = Patch(Wave::Saw, 0.08f, {0.002f, 0.1f, 0.1f, 0.06f}, 1500.f, 3000.f, 0.05f, 0.35f);
     s.arp.duck = 0.5f; s.arp.delaySend = 0.3f; s.arp.pan = 0.2f;
     s.lead = Unison(Patch(Wave::Saw, 0.22f, {0.01f, 0.4f, 0.8f, 0.3f}, 4000.f, 1500.f, 0.3f, 0.1f), 5, 20.f, 0.7f);
     s.lead.reverbSend = 0.4f; s.lead.delaySend = 0.25f; s.lead.duck = 0.3f;
