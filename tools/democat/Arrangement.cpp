@@ -226,7 +226,10 @@ Arrangement Arrange(const SongSpec& song) {
                     if (at >= secSteps) break;
                     if (n.rest) continue;
                     int steps = std::min(n.steps, secSteps - at);
+                    // Chord roots above the fourth degree are taken an octave down, keeping tunes
+                    // around the tonic instead of climbing with the progression.
                     int base = n.fromTonic ? 0 : chordAt(at);
+                    if (base > 3) base -= 7;
                     int midi = DegreeToMidi(song, base + n.degree) + 12 * song.leadOctave;
                     float vel = n.accent ? 1.f : (at % 8 == 0 ? 0.88f : 0.76f);
                     add(Part::Lead, firstStep + at, steps, midi, vel, sIdx, n.accent);

@@ -127,20 +127,35 @@ std::vector<uint8_t> DrawCover(const std::string& style, int songId) {
                 c = Mix(c, pal.accent, badge);
                 c = Mix(c, pal.light, rim);
             } else if (style == "reggae") {
-                // Horizontal colour bands with a rising sun and palm-leaf waves.
-                Rgb band = y < 0.33f ? pal.bottom : (y < 0.66f ? pal.accent : pal.top);
-                c = Mix(c, band, 0.65f);
-                float sun = 1.f - Smooth(0.16f, 0.17f, std::sqrt(dx * dx + (y - 0.62f) * (y - 0.62f)));
-                c = Mix(c, pal.light, sun * 0.85f);
-                float leaf = std::fabs(std::sin(x * 10.f + std::sin(y * 7.f) * 1.5f + phase)) * (1.f - y);
-                c = Mix(c, Hex(0x083d22), Smooth(0.85f, 0.9f, leaf));
+                // Sunset over the sea, palm fronds leaning in from the corners.
+                const float horizon = 0.62f;
+                if (y < horizon) {
+                    c = Mix(pal.accent, pal.bottom, y / horizon);
+                    float sun = 1.f - Smooth(0.17f, 0.175f, std::sqrt(dx * dx + (y - horizon) * (y - horizon)));
+                    c = Mix(c, pal.light, sun * 0.9f);
+                } else {
+                    float depth = (y - horizon) / (1.f - horizon);
+                    c = Mix(Hex(0x1b6f6a), pal.top, depth);
+                    float wave = std::sin(x * 50.f * (1.f + depth) + std::sin(y * 90.f) * 2.f + phase);
+                    float glitter = Smooth(0.85f, 0.98f, wave) * std::exp(-dx * dx * 30.f) * (1.f - depth * 0.6f);
+                    c = Mix(c, pal.light, glitter * 0.8f);
+                }
+                for (float cx : {-0.05f, 1.05f}) {
+                    float fx = x - cx, fy = y + 0.05f;
+                    float r = std::sqrt(fx * fx + fy * fy);
+                    float a = std::atan2(fy, fx);
+                    float frond = std::pow(std::fabs(std::cos(a * 7.f + phase)), 6.f) * (1.f - Smooth(0.3f, 0.45f, r));
+                    c = Mix(c, Hex(0x0a2f1c), Smooth(0.35f, 0.5f, frond));
+                }
             } else if (style == "chiptune") {
                 // Big pixels: a blocky landscape with stars.
                 int bx = px / 32, by = py / 32;
                 float h = 0.55f + 0.25f * Noise(bx * 0.35f, 0.f, songId);
                 float cell = float(by) / 16.f;
                 if (cell > h) c = Mix(pal.accent, Hex(0x1f7a3a), (cell - h) * 3.f);
-                else if (Hash(bx, by, songId) > 0.9f) c = pal.light;
+                else if (Hash(bx, by, songId) > 0.93f && cell < h - 0.15f && (px % 32) >= 8 && (px % 32) < 24 &&
+                         (py % 32) >= 8 && (py % 32) < 24)
+                    c = pal.light;
                 else c = Mix(pal.top, pal.bottom, cell);
                 if ((px % 32) == 0 || (py % 32) == 0) c = Mix(c, Hex(0x000000), 0.25f);
             } else if (style == "trance") {

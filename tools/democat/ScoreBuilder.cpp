@@ -105,6 +105,7 @@ std::vector<ScoreRecord> BuildScore(const SongSpec& song, const Arrangement& arr
     double earliest = 1.6;        // the run needs a moment before the first platform
     double lastP = 256.0;
     int lastLeadMidi = centre;
+    double lastLeadTime = -100.0;
     int barrierCycle = 0;
     int longJumps = 0;
     const int barrierCounts[5][2] = {{1, 1}, {2, 0}, {0, 2}, {1, 2}, {2, 1}};
@@ -140,10 +141,13 @@ std::vector<ScoreRecord> BuildScore(const SongSpec& song, const Arrangement& arr
         const int inSection = sectionRecordCount[c.section]++;
         const bool sectionStart = !sectionSeen[c.section];
         sectionSeen[c.section] = true;
-        if (c.leadMidi >= 0) lastLeadMidi = c.leadMidi;
+        if (c.leadMidi >= 0) { lastLeadMidi = c.leadMidi; lastLeadTime = c.time; }
 
-        // Lateral position follows the melody, moving no faster than a drag can follow.
-        double wanted = 256.0 + (lastLeadMidi - centre) * 13.0;
+        // Lateral position follows the melody, moving no faster than a drag can follow; where no tune
+        // plays, the road weaves gently once every four bars.
+        double wanted = c.time - lastLeadTime <= 2.0 * beat
+                            ? 256.0 + (lastLeadMidi - centre) * 13.0
+                            : 256.0 + 90.0 * std::sin(2.0 * kPi * c.time / (16.0 * beat));
         wanted = std::clamp(wanted, 96.0, 416.0);
         double maxMove = 40.0 + 150.0 * std::min(gapPrev, 2.0);
         double p = std::clamp(wanted, lastP - maxMove, lastP + maxMove);
