@@ -93,6 +93,7 @@ Arrangement Arrange(const SongSpec& song) {
         Fail(song, std::string("unknown motif ") + key);
     };
 
+    Rng touch(uint64_t(song.id));
     int barStart = 0;   // in bars
     for (size_t si = 0; si < song.sections.size(); ++si) {
         const Section& sec = song.sections[si];
@@ -137,7 +138,10 @@ Arrangement Arrange(const SongSpec& song) {
                     if (fillBar && inBar >= 8 && part == Part::Snare) continue;
                     if (fillBar && inBar >= 8 && (part == Part::HatOpen || part == Part::Clap)) continue;
                     char c = (*lane)[rel % lane->size()];
+                    // A drummer's touch: off-beat hats a little softer, every hit slightly different.
                     float v = DrumVelocity(c);
+                    if (v > 0.f && (part == Part::HatClosed || part == Part::HatOpen) && inBar % 4 != 0) v *= 0.85f;
+                    if (v > 0.f) v *= 0.92f + 0.16f * touch.Uniform();
                     if (v > 0.f) add(part, firstStep + rel, 1, 0, v, sIdx);
                 }
                 if (fillBar && inBar >= 8) {

@@ -2,6 +2,8 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -89,6 +91,19 @@ bool WriteOggVorbis(const std::string& path, const Stereo& audio, double quality
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), std::streamsize(bytes.size()));
     return bool(out);
+}
+
+float DecodedPeak(const std::string& path) {
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file) return -1.f;
+    std::vector<float> block(8192 * size_t(info.channels));
+    float peak = 0.f;
+    sf_count_t got;
+    while ((got = sf_readf_float(file, block.data(), 8192)) > 0)
+        for (size_t i = 0; i < size_t(got) * info.channels; ++i) peak = std::max(peak, std::fabs(block[i]));
+    sf_close(file);
+    return peak;
 }
 
 bool WriteWav16(const std::string& path, const Stereo& audio) {

@@ -15,6 +15,10 @@ namespace dravo::democat {
 
 namespace fs = std::filesystem;
 
+namespace {
+constexpr float kMaxDecodedPeak = 0.95f;
+}
+
 nlohmann::json CatalogJson(const std::vector<SongSpec>& songs) {
     nlohmann::json list = nlohmann::json::array();
     for (const SongSpec& s : songs) {
@@ -56,7 +60,18 @@ bool GenerateSong(const SongSpec& song, const fs::path& catalogDir) {
     Stereo audio = RenderSong(song, arr);
     std::printf("democat: %d \"%s\" %.1f s, %zu platforms, peak %.3f, rms %.3f\n", song.id, song.name.c_str(),
                 arr.length, score.size(), Peak(audio), Rms(audio));
-    return WriteOggVorbis((catalogDir / "audio" / (id + ".ogg")).string(), audio);
+    // Vorbis can ring above a limited peak; where it does, lower the level a little and encode again.
+    const std::string oggPath = (catalogDir / "audio" / (id + ".ogg")).string();
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        if (!WriteOggVorbis(oggPath, audio)) return false;
+        const float decoded = DecodedPeak(oggPath);
+        if (decoded < 0.f) return false;
+        if (decoded <= kMaxDecodedPeak) return true;
+        const float gain = 0.97f * kMaxDecodedPeak / decoded;
+        for (size_t i = 0; i < audio.Frames(); ++i) { audio.left[i] *= gain; audio.right[i] *= gain; }
+    }
+    std::fprintf(stderr, "democat: %d keeps overshooting after encoding\n", song.id);
+    return false;
 }
 
 }  // namespace

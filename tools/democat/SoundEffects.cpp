@@ -121,9 +121,9 @@ Stereo SynthesizeEffect(const std::string& name) {
         for (int k = 0; k < 5; ++k)
             Add(s, {0.1 * k, k == 4 ? 1.3 : 0.4, double(notes[k]), double(notes[k]), Wave::Sine, 0.55f,
                     k == 4 ? 0.6f : 0.18f, 0.004f, 2.f, 1.f, (k - 2) * 0.2f});
-        Add(s, {0.4, 1.3, 60, 60, Wave::Saw, 0.12f, 0.6f, 0.02f});
-        Add(s, {0.4, 1.3, 64, 64, Wave::Saw, 0.1f, 0.6f, 0.02f});
-        Add(s, {0.4, 1.3, 67, 67, Wave::Saw, 0.1f, 0.6f, 0.02f});
+        Add(s, {0.4, 1.35, 60, 60, Wave::Triangle, 0.2f, 0.5f, 0.02f});
+        Add(s, {0.4, 1.35, 64, 64, Wave::Triangle, 0.17f, 0.5f, 0.02f});
+        Add(s, {0.4, 1.35, 67, 67, Wave::Triangle, 0.17f, 0.5f, 0.02f});
         for (int k = 0; k < 6; ++k)
             Add(s, {0.55 + 0.09 * k, 0.3, 96.0 + (k % 3) * 3, 96.0 + (k % 3) * 3, Wave::Sine, 0.2f, 0.08f, 0.002f,
                     3.5f, 1.2f, (k % 2 ? 0.5f : -0.5f)});
