@@ -50,7 +50,7 @@ TEST(DemoArrangementTest, StepsHoldsAndSwingLandOnTheGrid) {
     const Arrangement a = Arrange(s);
     EXPECT_DOUBLE_EQ(a.musicEnd, 4.0);
     EXPECT_DOUBLE_EQ(a.beatSec, 0.5);
-    EXPECT_EQ(OfPart(a, Part::Kick).size(), 8u);
+    EXPECT_EQ(OfPart(a, Part::Kick).size(), 9u);   // and the closing hit
     const std::vector<NoteEvent> hats = OfPart(a, Part::HatClosed);
     ASSERT_EQ(hats.size(), 16u);
     EXPECT_DOUBLE_EQ(hats[1].time, 0.25);   // even steps are never swung
@@ -61,7 +61,7 @@ TEST(DemoArrangementTest, StepsHoldsAndSwingLandOnTheGrid) {
 
     // Bass: the root held four steps, then the fifth for two; A1 then E2.
     const std::vector<NoteEvent> bass = OfPart(a, Part::Bass);
-    ASSERT_EQ(bass.size(), 4u);
+    ASSERT_EQ(bass.size(), 5u);
     EXPECT_EQ(bass[0].midi, 33);
     EXPECT_DOUBLE_EQ(bass[0].length, 0.5);
     EXPECT_EQ(bass[1].midi, 40);
@@ -74,12 +74,14 @@ TEST(DemoArrangementTest, MelodyFollowsTheChordAndChordsStayInKey) {
     const SongSpec s = TinySong();
     const Arrangement a = Arrange(s);
     const std::vector<NoteEvent> lead = OfPart(a, Part::Lead);
-    ASSERT_EQ(lead.size(), 6u);   // the one-bar motif, once per bar
+    ASSERT_EQ(lead.size(), 7u);   // the one-bar motif, once per bar, and the closing tonic
     EXPECT_EQ(lead[0].midi, 69);  // A4: the chord root of Am
     EXPECT_EQ(lead[1].midi, 72);
     EXPECT_EQ(lead[2].midi, 76);
     EXPECT_EQ(lead[3].midi, 65);  // F4: the root of F, taken below rather than above
     EXPECT_DOUBLE_EQ(lead[3].time, 2.0);
+    EXPECT_EQ(lead.back().midi, 69);
+    EXPECT_DOUBLE_EQ(lead.back().time, a.musicEnd);
     const int inKey[] = {0, 2, 3, 5, 7, 8, 10};
     for (const NoteEvent& e : a.events) {
         if (e.part != Part::Chord && e.part != Part::Lead && e.part != Part::Bass) continue;

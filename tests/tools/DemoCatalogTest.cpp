@@ -210,7 +210,7 @@ TEST_F(DemoCatalogTest, ScoresFollowTheNoteData) {
         EXPECT_GE(skins, 1);
         EXPECT_GE(colourChanges, int(arr.sections.size()) - 2);
         EXPECT_GE(pulses, 3);
-        EXPECT_LT(lastSt, int(arr.musicEnd * 1000.0));
+        EXPECT_LE(lastSt, int(std::lround(arr.musicEnd * 1000.0)));
     }
     EXPECT_EQ(kinds, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8})) << "every platform kind appears somewhere";
 }

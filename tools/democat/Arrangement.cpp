@@ -245,6 +245,28 @@ Arrangement Arrange(const SongSpec& song) {
         barStart += sec.bars;
     }
 
+    // The song ends on one held tonic chord with a cymbal, so it resolves instead of stopping.
+    if (!song.sections.empty()) {
+        const int endStep = barStart * 16;
+        const int last = int(song.sections.size()) - 1;
+        const bool hasKick = std::any_of(arr.events.begin(), arr.events.end(),
+                                         [](const NoteEvent& e) { return e.part == Part::Kick; });
+        const bool hasChords = std::any_of(arr.events.begin(), arr.events.end(),
+                                           [](const NoteEvent& e) { return e.part == Part::Chord; });
+        if (hasKick) add(Part::Kick, endStep, 4, 0, 0.95f, last, true);
+        add(Part::Crash, endStep, 16, 0, 0.85f, last, true);
+        add(Part::Bass, endStep, 8, DegreeToMidi(song, 0) + 12 * song.bassOctave, 0.9f, last);
+        const int centre = song.tonic + 12 * song.chordOctave + 5;
+        for (int deg : {0, 2, 4}) {
+            int midi = DegreeToMidi(song, deg);
+            while (midi < centre - 6) midi += 12;
+            while (midi > centre + 6) midi -= 12;
+            if (hasChords) add(Part::Chord, endStep, 8, midi, 0.85f, last);
+            else add(Part::Arp, endStep, 8, midi + 12 * (song.arpOctave - song.chordOctave), 0.85f, last);
+        }
+        add(Part::Lead, endStep, 8, song.tonic + 12 * song.leadOctave, 0.9f, last, true);
+    }
+
     std::stable_sort(arr.events.begin(), arr.events.end(),
                      [](const NoteEvent& a, const NoteEvent& b) { return a.time < b.time; });
     arr.musicEnd = barStart * 16 * step;

@@ -109,7 +109,7 @@ std::vector<ScoreRecord> BuildScore(const SongSpec& song, const Arrangement& arr
     int barrierCycle = 0;
     int longJumps = 0;
     const int barrierCounts[5][2] = {{1, 1}, {2, 0}, {0, 2}, {1, 2}, {2, 1}};
-    const double endLimit = arr.musicEnd - 0.6;
+    const double endLimit = arr.musicEnd + 0.001;   // the closing chord may carry the last platform
 
     size_t ci = 0;
     while (true) {
