@@ -60,6 +60,7 @@ Palette PaletteFor(const std::string& style) {
     if (style == "reggae") return {Hex(0x0f5132), Hex(0xf6c431), Hex(0xd7263d), Hex(0xfff4d6)};
     if (style == "chiptune") return {Hex(0x1b1f4b), Hex(0x4b5bd6), Hex(0x7cff6b), Hex(0xffe66b)};
     if (style == "trance") return {Hex(0x0b0c2a), Hex(0x4b2ca8), Hex(0x8fd3ff), Hex(0xffffff)};
+    if (style == "disco") return {Hex(0x2a0a2e), Hex(0x8a2b6d), Hex(0xffcf5c), Hex(0xfff6e0)};
     return {Hex(0x202020), Hex(0x606060), Hex(0xffffff), Hex(0xa0a0a0)};
 }
 
@@ -165,6 +166,23 @@ std::vector<uint8_t> DrawCover(const std::string& style, int songId) {
                 c = Mix(c, pal.light, std::exp(-rad * rad * 60.f));
                 float halo = 1.f - Smooth(0.f, 0.008f, std::fabs(rad - 0.28f));
                 c = Mix(c, pal.light, halo * 0.8f);
+            } else if (style == "disco") {
+                // A mirror ball: a tiled sphere with a bright rim, throwing light flecks.
+                const float ballR = 0.26f, bx = dx, by = y - 0.42f;
+                const float br = std::sqrt(bx * bx + by * by);
+                if (br < ballR) {
+                    float nz = std::sqrt(std::max(0.f, 1.f - (br / ballR) * (br / ballR)));
+                    float lat = std::asin(std::clamp(by / ballR, -1.f, 1.f)), lon = std::atan2(bx / ballR, nz);
+                    int tu = int(std::floor(lon * 9.f)), tv = int(std::floor(lat * 9.f));
+                    float tile = 0.35f + 0.65f * Hash(tu, tv, songId);
+                    float seam = (std::fabs(std::fmod(lon * 9.f + 100.f, 1.f) - 0.5f) > 0.44f ||
+                                  std::fabs(std::fmod(lat * 9.f + 100.f, 1.f) - 0.5f) > 0.44f) ? 0.4f : 1.f;
+                    c = Mix(Hex(0x3a3a48), pal.light, tile * nz * seam);
+                    c = Mix(c, pal.accent, (1.f - nz) * 0.5f);
+                } else {
+                    float ray = std::pow(0.5f + 0.5f * std::cos(ang * 11.f + phase), 30.f) * (1.f - Smooth(0.2f, 0.75f, rad));
+                    c = Mix(c, pal.accent, ray * 0.6f);
+                }
             }
             if (style != "lofi" && style != "chiptune") {
                 for (const Dot& d : dots) {

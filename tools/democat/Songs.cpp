@@ -366,11 +366,53 @@ SongSpec Skyward() {
     return s;
 }
 
+
+// ---------------------------------------------------------------------------------------------
+SongSpec VelvetHour() {
+    SongSpec s;
+    s.id = 1009; s.level = 9; s.name = "Velvet Hour"; s.singer = "Aya Kessler"; s.style = "disco";
+    s.bpm = 112.f; s.swing = 0.1f; s.tonic = 52; s.scale = Scale::Dorian; s.sevenths = true;
+    s.hard = 1; s.unlockType = 2; s.unlockNum = 2; s.tag = 1; s.hp = 4;
+    s.kit = ElectronicKit(54.f, 0.18f);
+    s.kit[DrumVoice::Kick].gain = 0.45f;
+    s.kit[DrumVoice::HatOpen] = Drum(1.1f, 0.16f, 0.6f, 0.4f, 0.2f, 0.05f);
+    s.bass = Patch(Wave::Saw, 0.34f, {0.002f, 0.12f, 0.45f, 0.04f}, 600.f, 1400.f, 0.06f, 0.3f);   // octave bounce
+    s.bass.duck = 0.3f;
+    s.chords = Patch(Wave::Pulse25, 0.08f, {0.001f, 0.09f, 0.2f, 0.04f}, 2600.f, 2500.f, 0.04f, 0.4f);   // clavinet-like
+    s.chords.pan = -0.3f; s.chords.reverbSend = 0.15f;
+    s.arp = Unison(Patch(Wave::Saw, 0.05f, {0.3f, 1.f, 0.85f, 0.5f}, 3500.f), 3, 12.f, 0.9f);   // string section
+    s.arp.reverbSend = 0.45f;
+    s.lead = Unison(Patch(Wave::Saw, 0.26f, {0.02f, 0.25f, 0.6f, 0.15f}, 1800.f, 2600.f, 0.12f, 0.15f), 2, 6.f, 0.4f);   // brass
+    s.lead.vibratoDepth = 0.1f; s.lead.reverbSend = 0.25f; s.lead.delaySend = 0.1f;
+    s.bassOctave = -2; s.chordOctave = 0; s.arpOctave = 1; s.leadOctave = 1;
+    s.progressions = {{{0, 3}, 8}, {{2, 3, 4, 0}, 4}};
+    s.drums = {
+        Drums("X... X... X... X...", ".... X... .... X...", "", "x.x. x.x. x.x. x.x.", "..x. ..x. ..x. ..x."),
+        Drums("X... X... X... X...", "", "", "xxxx xxxx xxxx xxxx"),
+    };
+    s.bassPatterns = {P("1.8. 1.8. 1.8. 1.8."), P("1-.8 ..1. 5-.8 ..1.")};
+    s.chordPatterns = {P("..x. .x.. x..x ..x.")};
+    s.arpPatterns = {P("0--- ---- 2--- ----")};
+    s.motifs = {{'A', "!7:2 r:2 7:2 6:2 4:4 r:4"}, {'B', "4:2 6:2 7:2 9:2 7:8"},
+                {'C', "2:4 4:4 !7:8"}, {'D', "9:2 7:2 6:2 4:2 2:8"}};
+    s.sections = {
+        Sec("intro", 4, 0, 1, 0, -1, -1, ""),
+        Sec("groove", 8, 0, 0, 1, 0, -1, "ABAB", Feature::Sway),
+        Sec("chorus", 8, 1, 0, 0, 0, 0, "CDCD", Feature::Accents, true, true),
+        Sec("break", 8, 0, 1, 1, 0, -1, "A-A-", Feature::Oblique),
+        Sec("groove", 8, 0, 0, 1, 0, -1, "ABAB", Feature::Diamonds),
+        Sec("chorus", 8, 1, 0, 0, 0, 0, "CDCD", Feature::Accents, true, true),
+        Sec("outro", 4, 0, 1, 0, -1, -1, "-"),
+    };
+    return s;
+}
+
 }  // namespace
 
 const std::vector<SongSpec>& DemoSongs() {
     static const std::vector<SongSpec> songs = {NeonCauseway(), PaperLanterns(), WarehouseSunrise(), CircuitBreaker(),
-                                                OpenRoadAnthem(), IslandTime(), PixelQuest(), Skyward()};
+                                                OpenRoadAnthem(), IslandTime(), PixelQuest(), Skyward(),
+                                                VelvetHour()};
     return songs;
 }
 
