@@ -56,7 +56,7 @@ Palette PaletteFor(const std::string& style) {
     if (style == "lofi") return {Hex(0x2d3a4a), Hex(0xc98d6b), Hex(0xf2d0a4), Hex(0x8fb8a8)};
     if (style == "house") return {Hex(0x04152b), Hex(0x0a6e8a), Hex(0xf7d44c), Hex(0xff6f91)};
     if (style == "dnb") return {Hex(0x050505), Hex(0x123c2a), Hex(0x39ff88), Hex(0xe0ffe8)};
-    if (style == "poprock") return {Hex(0x5b1a0e), Hex(0xf0772c), Hex(0xfff1c2), Hex(0x2b2b2b)};
+    if (style == "poprock") return {Hex(0x5b1a0e), Hex(0xf0772c), Hex(0xffd27a), Hex(0xfff1c2)};
     if (style == "reggae") return {Hex(0x0f5132), Hex(0xf6c431), Hex(0xd7263d), Hex(0xfff4d6)};
     if (style == "chiptune") return {Hex(0x1b1f4b), Hex(0x4b5bd6), Hex(0x7cff6b), Hex(0xffe66b)};
     if (style == "trance") return {Hex(0x0b0c2a), Hex(0x4b2ca8), Hex(0x8fd3ff), Hex(0xffffff)};
@@ -112,6 +112,10 @@ std::vector<uint8_t> DrawCover(const std::string& style, int songId) {
                 float ring = 0.5f + 0.5f * std::sin(rad * 70.f - phase);
                 c = Mix(c, pal.accent, Smooth(0.6f, 0.95f, ring) * (1.f - Smooth(0.2f, 0.48f, rad)));
                 c = Mix(c, pal.light, (1.f - Smooth(0.0f, 0.06f, rad)));
+                // Saw-tooth warehouse roofs against the first light.
+                float roof = 0.8f - 0.06f * std::fmod(x * 7.f, 1.f);
+                if (y > 0.72f && y < roof + 0.03f) c = Mix(c, pal.light, Smooth(0.72f, roof, y) * 0.35f);
+                if (y > roof) c = Mix(Hex(0x020a14), Hex(0x0b1f33), (y - roof) * 2.f);
             } else if (style == "dnb") {
                 // Fractured diagonal shards.
                 float band = std::fmod((x * 1.3f + y) * 9.f + tex * 2.f, 1.f);
@@ -125,7 +129,21 @@ std::vector<uint8_t> DrawCover(const std::string& style, int songId) {
                 c = Mix(c, pal.light, Smooth(0.5f, 0.55f, rays) * 0.35f);
                 float badge = 1.f - Smooth(0.2f, 0.205f, rad);
                 float rim = (1.f - Smooth(0.23f, 0.235f, rad)) * Smooth(0.215f, 0.22f, rad);
-                c = Mix(c, pal.accent, badge);
+                // Inside the badge: an open road running to the horizon between hills.
+                Rgb inner = Mix(pal.accent, pal.bottom, (y - 0.3f) * 2.5f);
+                const float horizon = 0.52f;
+                float hill = horizon - 0.04f * (1.f + std::sin(x * 19.f + phase)) * std::fabs(std::sin(x * 7.f));
+                if (y > hill) inner = Mix(Hex(0x6b3a1e), Hex(0x3b200f), (y - horizon) * 4.f);
+                if (y > horizon) {
+                    float depth = (y - horizon) / 0.25f;
+                    float halfWidth = 0.01f + 0.12f * depth;
+                    if (std::fabs(dx) < halfWidth) {
+                        inner = Hex(0x2e2e33);
+                        float dash = std::fmod(1.f / std::max(depth, 0.05f) * 0.8f + phase, 1.f);
+                        if (std::fabs(dx) < 0.004f + 0.01f * depth && dash < 0.5f) inner = pal.light;
+                    }
+                }
+                c = Mix(c, inner, badge);
                 c = Mix(c, pal.light, rim);
             } else if (style == "reggae") {
                 // Sunset over the sea, palm fronds leaning in from the corners.
