@@ -45,6 +45,15 @@ void Reverb::Process(const Stereo& in, Stereo& out, float wet) {
     }
 }
 
+namespace {
+const std::vector<float> kSineValues = [] {
+    std::vector<float> t(kSineTableSize + 1);
+    for (int i = 0; i <= kSineTableSize; ++i) t[i] = float(std::sin(2.0 * kPi * i / kSineTableSize));
+    return t;
+}();
+}  // namespace
+const float* const kSineTable = kSineValues.data();
+
 float Peak(const Stereo& s) {
     float p = 0.f;
     for (size_t i = 0; i < s.Frames(); ++i) p = std::max({p, std::fabs(s.left[i]), std::fabs(s.right[i])});

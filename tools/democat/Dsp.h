@@ -32,6 +32,27 @@ inline float PolyBlep(double t, double dt) {
     return 0.f;
 }
 
+// Sine of a phase given in cycles, from a table (linear interpolation; error below 1e-6).
+constexpr int kSineTableSize = 4096;
+extern const float* const kSineTable;   // kSineTableSize + 1 entries
+inline float FastSin(double cycles) {
+    double x = (cycles - std::floor(cycles)) * kSineTableSize;
+    int i = int(x);
+    float f = float(x - i);
+    return kSineTable[i] + (kSineTable[i + 1] - kSineTable[i]) * f;
+}
+
+// Soft saturation, a rational fit of tanh that reaches exactly +-1 at +-3.
+inline float SoftClip(float x) {
+    if (x <= -3.f) return -1.f;
+    if (x >= 3.f) return 1.f;
+    float x2 = x * x;
+    return x * (27.f + x2) / (27.f + 9.f * x2);
+}
+
+// Per-sample multiplier of an exponential decay with time constant `seconds`.
+inline float DecayMul(float seconds) { return std::exp(-1.f / (std::fmax(seconds, 1e-5f) * kSampleRate)); }
+
 enum class Wave { Sine, Saw, Square, Pulse25, Triangle };
 
 // One oscillator; phase in [0, 1).
@@ -40,7 +61,7 @@ struct Oscillator {
     float Next(Wave wave, double inc) {
         float v = 0.f;
         switch (wave) {
-        case Wave::Sine: v = float(std::sin(2.0 * kPi * phase)); break;
+        case Wave::Sine: v = FastSin(phase); break;
         case Wave::Saw: v = float(2.0 * phase - 1.0) - PolyBlep(phase, inc); break;
         case Wave::Square:
         case Wave::Pulse25: {

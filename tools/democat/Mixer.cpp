@@ -46,30 +46,43 @@ void RenderTone(const TonePatch& p, const NoteEvent& note, uint64_t seed, Buses&
         detune[v] = std::pow(2.0, spread * p.detuneCents / 1200.0);
         PanGains(p.pan + float(spread) * p.stereoSpread, voicePanL[v], voicePanR[v]);
     }
+    const float norm = 1.f / std::sqrt(float(voices));
     double modPhase = 0.0, subPhase = 0.0;
     Svf filterL, filterR;
     const bool useFilter = p.cutoff < 0.4f * kSampleRate || p.filterEnv > 0.f;
+    const bool fm = p.wave == Wave::Sine && p.fmIndex > 0.f;
     const float level = p.gain * note.velocity;
+    float fmEnv = p.fmIndex;
+    const float fmMul = DecayMul(p.fmDecay);
 
+    // Envelope, filter and vibrato move slowly: they are evaluated every few samples.
+    constexpr size_t kBlock = 16;
+    float envA = 0.f, envB = p.env.At(0.f, gate);
+    double inc = f0 / kSampleRate;
     for (size_t i = 0; i < len; ++i) {
-        const float t = float(i) / kSampleRate;
-        if (useFilter && (i & 15) == 0) {
-            float cutoff = p.cutoff + p.filterEnv * std::exp(-t / p.filterDecay) + p.keyTrack * float(f0);
-            filterL.Set(cutoff, p.resonance);
-            filterR = Svf{filterR.ic1, filterR.ic2, filterL.g, filterL.k, filterL.a1, filterL.a2, filterL.a3};
+        if (i % kBlock == 0) {
+            const float t = float(i) / kSampleRate;
+            envA = envB;
+            envB = p.env.At(float(i + kBlock) / kSampleRate, gate);
+            if (useFilter) {
+                float cutoff = p.cutoff + p.filterEnv * std::exp(-t / p.filterDecay) + p.keyTrack * float(f0);
+                filterL.Set(cutoff, p.resonance);
+                filterR.g = filterL.g; filterR.k = filterL.k;
+                filterR.a1 = filterL.a1; filterR.a2 = filterL.a2; filterR.a3 = filterL.a3;
+            }
+            double mul = 1.0;
+            if (p.vibratoDepth > 0.f) {
+                float depth = p.vibratoDepth * std::min(1.f, std::max(0.f, (t - 0.15f) / 0.3f));
+                mul = std::pow(2.0, depth * FastSin(p.vibratoRate * t) / 12.0);
+            }
+            inc = f0 * mul / kSampleRate;
         }
-        double mul = 1.0;
-        if (p.vibratoDepth > 0.f) {
-            float depth = p.vibratoDepth * std::min(1.f, std::max(0.f, (t - 0.15f) / 0.3f));
-            mul = std::pow(2.0, depth * std::sin(2.0 * kPi * p.vibratoRate * t) / 12.0);
-        }
-        const double inc = f0 * mul / kSampleRate;
         float l = 0.f, r = 0.f;
-        if (p.wave == Wave::Sine && p.fmIndex > 0.f) {
-            float index = p.fmIndex * std::exp(-t / p.fmDecay);
-            float mod = float(std::sin(2.0 * kPi * modPhase)) * index;
+        if (fm) {
+            float mod = FastSin(modPhase) * fmEnv;
+            fmEnv *= fmMul;
             modPhase += inc * p.fmRatio; if (modPhase >= 1.0) modPhase -= std::floor(modPhase);
-            float v = float(std::sin(2.0 * kPi * osc[0].phase + mod));
+            float v = FastSin(osc[0].phase + mod * (1.0 / (2.0 * kPi)));
             osc[0].phase += inc; if (osc[0].phase >= 1.0) osc[0].phase -= 1.0;
             l = v * voicePanL[0]; r = v * voicePanR[0];
         } else {
@@ -77,17 +90,17 @@ void RenderTone(const TonePatch& p, const NoteEvent& note, uint64_t seed, Buses&
                 float s = osc[v].Next(p.wave, inc * detune[v]);
                 l += s * voicePanL[v]; r += s * voicePanR[v];
             }
-            const float norm = 1.f / std::sqrt(float(voices));
             l *= norm; r *= norm;
         }
         if (p.subOsc > 0.f) {
-            float s = float(std::sin(2.0 * kPi * subPhase)) * p.subOsc;
+            float s = FastSin(subPhase) * p.subOsc;
             subPhase += inc * 0.5; if (subPhase >= 1.0) subPhase -= 1.0;
             l += s * 0.7f; r += s * 0.7f;
         }
         if (useFilter) { filterL.Process(l); filterR.Process(r); l = filterL.low; r = filterR.low; }
         const size_t at = start + i;
-        const float g = level * p.env.At(t, gate) * (1.f - p.duck * b.duck[at]);
+        const float env = envA + (envB - envA) * float(i % kBlock) / float(kBlock);
+        const float g = level * env * (1.f - p.duck * b.duck[at]);
         l *= g; r *= g;
         b.dry.left[at] += l; b.dry.right[at] += r;
         b.reverb.left[at] += l * p.reverbSend; b.reverb.right[at] += r * p.reverbSend;
@@ -99,7 +112,7 @@ void RenderDrum(DrumVoice voice, const DrumPatch& p, const NoteEvent& note, uint
     const size_t frames = b.dry.Frames();
     const size_t start = ToFrame(note.time);
     if (start >= frames) return;
-    float tail = voice == DrumVoice::Kick ? 5.f : 6.f;
+    const float tail = voice == DrumVoice::Kick || voice == DrumVoice::Crash ? 5.f : 6.f;
     const size_t len = std::min(frames - start, ToFrame(p.decay * tail + 0.02f));
     Rng rng(seed);
     ChipNoise chip;
@@ -107,8 +120,10 @@ void RenderDrum(DrumVoice voice, const DrumPatch& p, const NoteEvent& note, uint
     PanGains(p.pan, panL, panR);
     Svf hp, bp;
     double phase = 0.0;
-    Oscillator metal[6];
     static const double kMetalRatios[6] = {1.0, 1.4826, 1.8004, 2.5461, 2.6303, 3.8968};
+    double metal[6] = {0, 0, 0, 0, 0, 0}, metalInc[6];
+    for (int k = 0; k < 6; ++k)
+        metalInc[k] = (voice == DrumVoice::Crash ? 380.0 : 460.0) * p.pitch * kMetalRatios[k] / kSampleRate;
     switch (voice) {
     case DrumVoice::HatClosed: case DrumVoice::HatOpen: hp.Set(7000.f * p.pitch, 0.2f); break;
     case DrumVoice::Crash: hp.Set(4500.f * p.pitch, 0.1f); break;
@@ -117,6 +132,15 @@ void RenderDrum(DrumVoice voice, const DrumPatch& p, const NoteEvent& note, uint
     case DrumVoice::Rim: bp.Set(1700.f, 0.6f); break;
     default: break;
     }
+    // Exponential envelopes run as per-sample multipliers.
+    float amp = 1.f, pitchEnv = 1.f, fast = 1.f;
+    const float ampMul = DecayMul(p.decay);
+    const float pitchMul = DecayMul(voice == DrumVoice::Kick ? 0.028f : 0.015f);
+    const float fastMul = DecayMul(voice == DrumVoice::Kick ? 0.0025f : 0.06f);
+    const float burstMul = DecayMul(0.004f);
+    float bursts[3] = {0.f, 0.f, 0.f};
+    float clapTail = 0.f;
+    const size_t burstGap = ToFrame(0.011);
     const float level = p.gain * note.velocity;
     for (size_t i = 0; i < len; ++i) {
         const float t = float(i) / kSampleRate;
@@ -125,54 +149,58 @@ void RenderDrum(DrumVoice voice, const DrumPatch& p, const NoteEvent& note, uint
         float s = 0.f;
         switch (voice) {
         case DrumVoice::Kick: {
-            double f = p.pitch * (1.0 + 3.2 * std::exp(-t / 0.028));
+            double f = p.pitch * (1.0 + 3.2 * pitchEnv);
             phase += f / kSampleRate; if (phase >= 1.0) phase -= 1.0;
-            float body = p.chip ? (phase < 0.5 ? 0.8f : -0.8f) : float(std::sin(2.0 * kPi * phase));
-            float amp = std::exp(-t / p.decay);
-            float click = noise * std::exp(-t / 0.0025f) * 0.35f * p.tone;
-            s = std::tanh(1.6f * body * amp) + click;
+            float body = p.chip ? (phase < 0.5 ? 0.8f : -0.8f) : FastSin(phase);
+            float click = noise * fast * 0.35f * p.tone;
+            s = SoftClip(1.6f * body * amp) + click;
             break;
         }
         case DrumVoice::Snare: {
-            double f = p.pitch * (1.0 + 0.5 * std::exp(-t / 0.015));
+            double f = p.pitch * (1.0 + 0.5 * pitchEnv);
             phase += f / kSampleRate; if (phase >= 1.0) phase -= 1.0;
-            float body = float(std::sin(2.0 * kPi * phase)) * std::exp(-t / 0.06f);
+            float body = FastSin(phase) * fast;
             hp.Process(noise);
-            float rattle = (p.chip ? noise : hp.high) * std::exp(-t / p.decay);
+            float rattle = (p.chip ? noise : hp.high) * amp;
             s = body * (1.f - p.tone) + rattle * p.tone * 1.3f;
             break;
         }
         case DrumVoice::Clap: {
             bp.Process(noise);
-            float env = 0.f;
             for (int k = 0; k < 3; ++k) {
-                float u = t - 0.011f * k;
-                if (u >= 0.f) env += std::exp(-u / 0.004f);
+                if (i == burstGap * k) bursts[k] = 1.f;
+                bursts[k] *= burstMul;
             }
-            env += 0.6f * std::exp(-std::max(0.f, t - 0.022f) / p.decay) * (t > 0.022f ? 1.f : 0.f);
-            s = bp.band * env * 2.2f;
+            if (i == 2 * burstGap) clapTail = 0.6f;
+            clapTail *= ampMul;
+            s = bp.band * (bursts[0] + bursts[1] + bursts[2] + clapTail) * 2.2f;
             break;
         }
         case DrumVoice::HatClosed: case DrumVoice::HatOpen: case DrumVoice::Crash: {
             float m = 0.f;
             if (!p.chip) {
-                double base = (voice == DrumVoice::Crash ? 380.0 : 460.0) * p.pitch;
-                for (int k = 0; k < 6; ++k) m += metal[k].Next(Wave::Square, base * kMetalRatios[k] / kSampleRate);
+                // Six detuned squares; aliasing is lost in the noise and the high-pass, so no band-limiting.
+                for (int k = 0; k < 6; ++k) {
+                    metal[k] += metalInc[k];
+                    if (metal[k] >= 1.0) metal[k] -= 1.0;
+                    m += metal[k] < 0.5 ? 1.f : -1.f;
+                }
                 m *= 0.16f;
             }
             float src = m * (1.f - p.tone) + noise * p.tone;
             hp.Process(src);
             float attack = std::min(1.f, t / 0.0008f);
-            s = hp.high * std::exp(-t / p.decay) * attack;
+            s = hp.high * amp * attack;
             break;
         }
         case DrumVoice::Rim: {
             phase += 820.0 / kSampleRate; if (phase >= 1.0) phase -= 1.0;
             bp.Process(noise);
-            s = (float(std::sin(2.0 * kPi * phase)) * 0.7f + bp.band * 0.6f) * std::exp(-t / p.decay);
+            s = (FastSin(phase) * 0.7f + bp.band * 0.6f) * amp;
             break;
         }
         }
+        amp *= ampMul; pitchEnv *= pitchMul; fast *= fastMul;
         const size_t at = start + i;
         s *= level;
         b.dry.left[at] += s * panL; b.dry.right[at] += s * panR;
@@ -189,9 +217,12 @@ Stereo RenderSong(const SongSpec& song, const Arrangement& arr) {
         if (e.part != Part::Kick) continue;
         size_t s0 = ToFrame(e.time);
         size_t n = std::min(frames - std::min(frames, s0), ToFrame(0.4));
+        const float mul = DecayMul(0.11f);
+        float fall = e.velocity;
         for (size_t i = 0; i < n; ++i) {
             float t = float(i) / kSampleRate;
-            float amt = std::min(1.f, t / 0.004f) * std::exp(-t / 0.11f) * e.velocity;
+            float amt = std::min(1.f, t / 0.004f) * fall;
+            fall *= mul;
             buses.duck[s0 + i] = std::max(buses.duck[s0 + i], amt);
         }
     }
