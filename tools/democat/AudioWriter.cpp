@@ -40,16 +40,16 @@ bool WriteWith(const std::string& path, const Stereo& audio, int format, double 
 }
 
 uint32_t OggCrc(const unsigned char* data, size_t len) {
-    static uint32_t table[256];
-    static bool ready = false;
-    if (!ready) {
+    // Built once, thread-safely: songs are encoded on several threads.
+    static const std::vector<uint32_t> table = [] {
+        std::vector<uint32_t> t(256);
         for (uint32_t i = 0; i < 256; ++i) {
             uint32_t r = i << 24;
             for (int k = 0; k < 8; ++k) r = (r & 0x80000000u) ? (r << 1) ^ 0x04C11DB7u : (r << 1);
-            table[i] = r;
+            t[i] = r;
         }
-        ready = true;
-    }
+        return t;
+    }();
     uint32_t crc = 0;
     for (size_t i = 0; i < len; ++i) crc = (crc << 8) ^ table[((crc >> 24) & 0xFF) ^ data[i]];
     return crc;
