@@ -11,8 +11,8 @@ using namespace dravo::democat;
 namespace {
 
 // Two bars per section at 120 BPM in A minor: a sixteenth is 0.125 s.
-SongSpec TinySong() {
-    SongSpec s;
+SongSheet TinySong() {
+    SongSheet s;
     s.id = 1; s.bpm = 120.f; s.tonic = 57; s.scale = Scale::Minor;
     s.leadOctave = 1; s.bassOctave = -2;
     s.progressions = {{{0, 5}, 4}};
@@ -35,7 +35,7 @@ std::vector<NoteEvent> OfPart(const Arrangement& a, Part p) {
 }  // namespace
 
 TEST(DemoArrangementTest, ScaleDegreesAreEqualTemperedNotesOfTheKey) {
-    SongSpec s = TinySong();
+    SongSheet s = TinySong();
     const std::pair<int, int> cases[] = {{0, 57}, {2, 60}, {4, 64}, {6, 67}, {7, 69}, {-1, 55}, {-7, 45}, {9, 72}};
     for (auto [degree, midi] : cases) EXPECT_EQ(DegreeToMidi(s, degree), midi) << degree;
     s.scale = Scale::Major;
@@ -45,7 +45,7 @@ TEST(DemoArrangementTest, ScaleDegreesAreEqualTemperedNotesOfTheKey) {
 }
 
 TEST(DemoArrangementTest, StepsHoldsAndSwingLandOnTheGrid) {
-    SongSpec s = TinySong();
+    SongSheet s = TinySong();
     s.swing = 0.5f;
     const Arrangement a = Arrange(s);
     EXPECT_DOUBLE_EQ(a.musicEnd, 4.0);
@@ -71,7 +71,7 @@ TEST(DemoArrangementTest, StepsHoldsAndSwingLandOnTheGrid) {
 }
 
 TEST(DemoArrangementTest, MelodyFollowsTheChordAndChordsStayInKey) {
-    const SongSpec s = TinySong();
+    const SongSheet s = TinySong();
     const Arrangement a = Arrange(s);
     const std::vector<NoteEvent> lead = OfPart(a, Part::Lead);
     ASSERT_EQ(lead.size(), 7u);   // the one-bar motif, once per bar, and the closing tonic
@@ -94,7 +94,7 @@ TEST(DemoArrangementTest, MelodyFollowsTheChordAndChordsStayInKey) {
 }
 
 TEST(DemoScoreBuilderTest, LandingsSitOnNotesAndKeepTheirDistance) {
-    SongSpec s = TinySong();
+    SongSheet s = TinySong();
     s.sections[0].bars = 16;
     s.hard = 2;
     const Arrangement a = Arrange(s);
@@ -113,7 +113,7 @@ TEST(DemoScoreBuilderTest, LandingsSitOnNotesAndKeepTheirDistance) {
 }
 
 TEST(DemoScoreBuilderTest, SpiralStepsFallOnTheBeatsBetweenStartAndEnd) {
-    SongSpec s = TinySong();
+    SongSheet s = TinySong();
     s.sections[0].bars = 8;
     s.sections[0].feature = Feature::Spiral;
     const Arrangement a = Arrange(s);
@@ -134,7 +134,7 @@ TEST(DemoScoreBuilderTest, FeatureSectionsShapeTheirPlatforms) {
     struct Case { Feature feature; int kind; };
     const Case cases[] = {{Feature::Oblique, 5}, {Feature::Sway, 4}, {Feature::Barrier, 7}};
     for (const Case& c : cases) {
-        SongSpec s = TinySong();
+        SongSheet s = TinySong();
         s.sections[0].bars = 12;
         s.sections[0].feature = c.feature;
         const std::vector<ScoreRecord> score = BuildScore(s, Arrange(s));

@@ -65,8 +65,8 @@ double WindowRms(const Decoded& d, double from, double to) {
     return std::sqrt(acc / double(b - a));
 }
 
-const SongSpec* SpecOf(int id) {
-    for (const SongSpec& s : DemoSongs()) if (s.id == id) return &s;
+const SongSheet* SheetOf(int id) {
+    for (const SongSheet& s : DemoSongs()) if (s.id == id) return &s;
     return nullptr;
 }
 
@@ -106,9 +106,9 @@ TEST_F(DemoCatalogTest, CatalogueCoversTheUnlockGroupsDifficultiesAndSingers) {
         EXPECT_GE(bpm, 85.0); EXPECT_LE(bpm, 165.0);
         EXPECT_GT(s["hp"].get<int>(), 0);
         EXPECT_NE(s["cover"].get<int>(), 0);
-        const SongSpec* spec = SpecOf(s["id"].get<int>());
-        ASSERT_NE(spec, nullptr);
-        EXPECT_FLOAT_EQ(float(bpm), spec->bpm) << "the catalogue tempo is the tempo the note data plays";
+        const SongSheet* sheet = SheetOf(s["id"].get<int>());
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_FLOAT_EQ(float(bpm), sheet->bpm) << "the catalogue tempo is the tempo the note data plays";
     }
     EXPECT_EQ(ids.size(), s_Catalog.size());
     EXPECT_EQ(levels.size(), s_Catalog.size());
@@ -128,7 +128,7 @@ TEST_F(DemoCatalogTest, SongAudioIsMasteredAndAsLongAsItsNoteData) {
         ASSERT_EQ(audio.channels, 2);
         EXPECT_GE(audio.Seconds(), 60.0);
         EXPECT_LE(audio.Seconds(), 150.0);
-        const Arrangement arr = Arrange(*SpecOf(id));
+        const Arrangement arr = Arrange(*SheetOf(id));
         EXPECT_NEAR(audio.Seconds(), arr.length, 0.05);
         float peak = 0.f;
         for (float v : audio.samples) peak = std::max(peak, std::fabs(v));
@@ -151,13 +151,13 @@ TEST_F(DemoCatalogTest, ScoresFollowTheNoteData) {
     for (const json& s : s_Catalog) {
         const int id = s["id"];
         SCOPED_TRACE(id);
-        const SongSpec& spec = *SpecOf(id);
+        const SongSheet& sheet = *SheetOf(id);
         const json score = ReadJson(kCatalog / "scores" / (std::to_string(id) + ".json"));
         ASSERT_TRUE(score.is_array());
         ASSERT_GT(score.size(), 40u);
-        EXPECT_EQ(score, ScoreJson(ScoreOf(spec))) << "the score file is stale";
+        EXPECT_EQ(score, ScoreJson(ScoreOf(sheet))) << "the score file is stale";
 
-        const Arrangement arr = Arrange(spec);
+        const Arrangement arr = Arrange(sheet);
         const std::vector<int> onsets = NoteOnsetsMs(arr);
         std::set<int> recordIds;
         int stars = 0, skins = 0, colourChanges = 0, pulses = 0;

@@ -19,14 +19,14 @@ const int kScaleSteps[4][7] = {
 
 int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
-[[noreturn]] void Fail(const SongSpec& song, const std::string& what) {
+[[noreturn]] void Fail(const SongSheet& song, const std::string& what) {
     std::fprintf(stderr, "democat: song %d: %s\n", song.id, what.c_str());
     std::exit(2);
 }
 
 struct MotifNote { int degree; bool fromTonic; int steps; bool rest; bool accent; };
 
-std::vector<MotifNote> ParseMotif(const SongSpec& song, const std::string& text) {
+std::vector<MotifNote> ParseMotif(const SongSheet& song, const std::string& text) {
     std::vector<MotifNote> out;
     std::istringstream in(text);
     std::string tok;
@@ -61,13 +61,13 @@ float DrumVelocity(char c) {
 
 }  // namespace
 
-int DegreeToMidi(const SongSpec& song, int degree) {
+int DegreeToMidi(const SongSheet& song, int degree) {
     int oct = FloorDiv(degree, 7);
     int idx = degree - oct * 7;
     return song.tonic + 12 * oct + kScaleSteps[int(song.scale)][idx];
 }
 
-Arrangement Arrange(const SongSpec& song) {
+Arrangement Arrange(const SongSheet& song) {
     Arrangement arr;
     const double beat = 60.0 / song.bpm;
     const double step = beat / 4.0;

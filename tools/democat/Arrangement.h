@@ -2,7 +2,7 @@
 // A song's note data expanded into timed notes: what the mixer plays and the score builder follows.
 #include <vector>
 
-#include "democat/SongSpec.h"
+#include "democat/SongSheet.h"
 
 namespace dravo::democat {
 
@@ -33,12 +33,12 @@ struct Arrangement {
     double length = 0.0;               // audio length, with the tail
 };
 
-Arrangement Arrange(const SongSpec& song);
+Arrangement Arrange(const SongSheet& song);
 
 // Every note start of the song in whole milliseconds (rounded), ascending and unique.
 std::vector<int> NoteOnsetsMs(const Arrangement& arrangement);
 
 // The MIDI note of a scale degree (any integer, octaves included) of the song's key.
-int DegreeToMidi(const SongSpec& song, int degree);
+int DegreeToMidi(const SongSheet& song, int degree);
 
 }  // namespace dravo::democat

@@ -19,9 +19,9 @@ namespace {
 constexpr float kMaxDecodedPeak = 0.95f;
 }
 
-nlohmann::json CatalogJson(const std::vector<SongSpec>& songs) {
+nlohmann::json CatalogJson(const std::vector<SongSheet>& songs) {
     nlohmann::json list = nlohmann::json::array();
-    for (const SongSpec& s : songs) {
+    for (const SongSheet& s : songs) {
         list.push_back({{"id", s.id}, {"level", s.level}, {"name", s.name}, {"singer", s.singer},
                         {"unlock_type", s.unlockType}, {"unlock_num", s.unlockNum}, {"hard", s.hard},
                         {"tag", s.tag}, {"bpm", double(s.bpm)}, {"speed", double(s.speed)}, {"hp", s.hp},
@@ -39,7 +39,7 @@ nlohmann::json ScoreJson(const std::vector<ScoreRecord>& score) {
     return list;
 }
 
-std::vector<ScoreRecord> ScoreOf(const SongSpec& song) { return BuildScore(song, Arrange(song)); }
+std::vector<ScoreRecord> ScoreOf(const SongSheet& song) { return BuildScore(song, Arrange(song)); }
 
 namespace {
 
@@ -49,7 +49,7 @@ bool WriteText(const fs::path& path, const std::string& text) {
     return bool(out);
 }
 
-bool GenerateSong(const SongSpec& song, const fs::path& catalogDir) {
+bool GenerateSong(const SongSheet& song, const fs::path& catalogDir) {
     const Arrangement arr = Arrange(song);
     const std::vector<ScoreRecord> score = BuildScore(song, arr);
     const std::string id = std::to_string(song.id);
@@ -88,7 +88,7 @@ bool GenerateCatalog(const std::string& outDir, int threads) {
         if (!WriteWav16((root / "assets" / "sounds" / (name + ".wav")).string(), SynthesizeEffect(name))) return false;
     }
 
-    const std::vector<SongSpec>& songs = DemoSongs();
+    const std::vector<SongSheet>& songs = DemoSongs();
     std::atomic<size_t> next{0};
     std::atomic<bool> ok{true};
     auto worker = [&] {

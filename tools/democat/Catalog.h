@@ -14,11 +14,11 @@
 
 namespace dravo::democat {
 
-nlohmann::json CatalogJson(const std::vector<SongSpec>& songs);
+nlohmann::json CatalogJson(const std::vector<SongSheet>& songs);
 nlohmann::json ScoreJson(const std::vector<ScoreRecord>& score);
 
 // The score of a catalogue song, as written to its score file.
-std::vector<ScoreRecord> ScoreOf(const SongSpec& song);
+std::vector<ScoreRecord> ScoreOf(const SongSheet& song);
 
 // Writes everything under `outDir`, songs in parallel on up to `threads` threads. The catalogue text is
 // written last, so its presence means the whole set is complete.

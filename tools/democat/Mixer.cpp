@@ -208,7 +208,7 @@ void RenderDrum(DrumVoice voice, const DrumPatch& p, const NoteEvent& note, uint
     }
 }
 
-Stereo RenderSong(const SongSpec& song, const Arrangement& arr) {
+Stereo RenderSong(const SongSheet& song, const Arrangement& arr) {
     const size_t frames = ToFrame(arr.length);
     Buses buses(frames);
 

@@ -15,6 +15,6 @@ struct Buses {
 void RenderTone(const TonePatch& patch, const NoteEvent& note, uint64_t seed, Buses& buses);
 void RenderDrum(DrumVoice voice, const DrumPatch& patch, const NoteEvent& note, uint64_t seed, Buses& buses);
 
-Stereo RenderSong(const SongSpec& song, const Arrangement& arrangement);
+Stereo RenderSong(const SongSheet& song, const Arrangement& arrangement);
 
 }  // namespace dravo::democat

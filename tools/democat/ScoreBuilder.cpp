@@ -52,7 +52,7 @@ std::vector<int> SpiralStepTimes(const ScoreRecord& r) {
     return out;
 }
 
-std::vector<ScoreRecord> BuildScore(const SongSpec& song, const Arrangement& arr) {
+std::vector<ScoreRecord> BuildScore(const SongSheet& song, const Arrangement& arr) {
     const double beat = arr.beatSec;
 
     // One candidate per distinct onset.

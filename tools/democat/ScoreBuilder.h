@@ -25,7 +25,7 @@ constexpr double kMinJumpSec = 0.3;
 // A spiral holds nine steps between st and et: step k lands at st + (k + 1) / 10 * (et - st).
 constexpr int kSpiralSteps = 9;
 
-std::vector<ScoreRecord> BuildScore(const SongSpec& song, const Arrangement& arrangement);
+std::vector<ScoreRecord> BuildScore(const SongSheet& song, const Arrangement& arrangement);
 
 // The landing times of a spiral's steps, as the track computes them.
 std::vector<int> SpiralStepTimes(const ScoreRecord& record);

@@ -1,7 +1,7 @@
 // The demo songs, written as note data. Every song is original: its own key, tempo, groove and tunes.
 #include <algorithm>
 
-#include "democat/SongSpec.h"
+#include "democat/SongSheet.h"
 
 namespace dravo::democat {
 
@@ -66,8 +66,8 @@ Kit ElectronicKit(float kickPitch, float kickDecay) {
 }
 
 // ---------------------------------------------------------------------------------------------
-SongSpec NeonCauseway() {
-    SongSpec s;
+SongSheet NeonCauseway() {
+    SongSheet s;
     s.id = 1001; s.level = 1; s.name = "Neon Causeway"; s.singer = "Velora Quinn"; s.style = "synthwave";
     s.bpm = 100.f; s.tonic = 57; s.scale = Scale::Minor;
     s.hard = 0; s.unlockType = 0; s.unlockNum = 0; s.tag = 1; s.hp = 5;
@@ -105,8 +105,8 @@ SongSpec NeonCauseway() {
 }
 
 // ---------------------------------------------------------------------------------------------
-SongSpec PaperLanterns() {
-    SongSpec s;
+SongSheet PaperLanterns() {
+    SongSheet s;
     s.id = 1002; s.level = 2; s.name = "Paper Lanterns"; s.singer = "Tobin Marsh"; s.style = "lofi";
     s.bpm = 86.f; s.swing = 0.28f; s.tonic = 50; s.scale = Scale::Dorian; s.sevenths = true;
     s.hard = 0; s.unlockType = 0; s.tag = 0; s.hp = 5;
@@ -145,8 +145,8 @@ SongSpec PaperLanterns() {
 }
 
 // ---------------------------------------------------------------------------------------------
-SongSpec WarehouseSunrise() {
-    SongSpec s;
+SongSheet WarehouseSunrise() {
+    SongSheet s;
     s.id = 1003; s.level = 3; s.name = "Warehouse Sunrise"; s.singer = "Aya Kessler"; s.style = "house";
     s.bpm = 124.f; s.swing = 0.12f; s.tonic = 53; s.scale = Scale::Minor; s.sevenths = true;
     s.hard = 1; s.unlockType = 2; s.unlockNum = 1; s.tag = 1; s.hp = 4;
@@ -180,8 +180,8 @@ SongSpec WarehouseSunrise() {
 }
 
 // ---------------------------------------------------------------------------------------------
-SongSpec CircuitBreaker() {
-    SongSpec s;
+SongSheet CircuitBreaker() {
+    SongSheet s;
     s.id = 1004; s.level = 4; s.name = "Circuit Breaker"; s.singer = "Orrin Vale"; s.style = "dnb";
     s.bpm = 164.f; s.tonic = 52; s.scale = Scale::Minor;
     s.hard = 2; s.unlockType = 4; s.unlockNum = 3; s.tag = 0; s.hp = 3;
@@ -218,8 +218,8 @@ SongSpec CircuitBreaker() {
 }
 
 // ---------------------------------------------------------------------------------------------
-SongSpec OpenRoadAnthem() {
-    SongSpec s;
+SongSheet OpenRoadAnthem() {
+    SongSheet s;
     s.id = 1005; s.level = 5; s.name = "Open Road Anthem"; s.singer = "Sunfield Crew"; s.style = "poprock";
     s.bpm = 132.f; s.swing = 0.04f; s.tonic = 55; s.scale = Scale::Major;
     s.hard = 1; s.unlockType = 2; s.unlockNum = 1; s.tag = 1; s.hp = 4;
@@ -255,8 +255,8 @@ SongSpec OpenRoadAnthem() {
 }
 
 // ---------------------------------------------------------------------------------------------
-SongSpec IslandTime() {
-    SongSpec s;
+SongSheet IslandTime() {
+    SongSheet s;
     s.id = 1006; s.level = 6; s.name = "Island Time"; s.singer = "Tobin Marsh"; s.style = "reggae";
     s.bpm = 92.f; s.swing = 0.18f; s.tonic = 58; s.scale = Scale::Major;
     s.hard = 0; s.unlockType = 4; s.unlockNum = 2; s.tag = 0; s.hp = 5;
@@ -287,8 +287,8 @@ SongSpec IslandTime() {
 }
 
 // ---------------------------------------------------------------------------------------------
-SongSpec PixelQuest() {
-    SongSpec s;
+SongSheet PixelQuest() {
+    SongSheet s;
     s.id = 1007; s.level = 7; s.name = "Pixel Quest"; s.singer = "Pixel Moth"; s.style = "chiptune";
     s.bpm = 150.f; s.tonic = 60; s.scale = Scale::Major;
     s.hard = 1; s.unlockType = 2; s.unlockNum = 2; s.tag = 1; s.hp = 4;
@@ -328,8 +328,8 @@ SongSpec PixelQuest() {
 }
 
 // ---------------------------------------------------------------------------------------------
-SongSpec Skyward() {
-    SongSpec s;
+SongSheet Skyward() {
+    SongSheet s;
     s.id = 1008; s.level = 8; s.name = "Skyward"; s.singer = "Velora Quinn"; s.style = "trance";
     s.bpm = 138.f; s.tonic = 50; s.scale = Scale::Minor;
     s.hard = 2; s.unlockType = 4; s.unlockNum = 5; s.tag = 0; s.hp = 3;
@@ -368,8 +368,8 @@ SongSpec Skyward() {
 
 
 // ---------------------------------------------------------------------------------------------
-SongSpec VelvetHour() {
-    SongSpec s;
+SongSheet VelvetHour() {
+    SongSheet s;
     s.id = 1009; s.level = 9; s.name = "Velvet Hour"; s.singer = "Aya Kessler"; s.style = "disco";
     s.bpm = 112.f; s.swing = 0.1f; s.tonic = 52; s.scale = Scale::Dorian; s.sevenths = true;
     s.hard = 1; s.unlockType = 2; s.unlockNum = 2; s.tag = 1; s.hp = 4;
@@ -409,8 +409,8 @@ SongSpec VelvetHour() {
 
 }  // namespace
 
-const std::vector<SongSpec>& DemoSongs() {
-    static const std::vector<SongSpec> songs = {NeonCauseway(), PaperLanterns(), WarehouseSunrise(), CircuitBreaker(),
+const std::vector<SongSheet>& DemoSongs() {
+    static const std::vector<SongSheet> songs = {NeonCauseway(), PaperLanterns(), WarehouseSunrise(), CircuitBreaker(),
                                                 OpenRoadAnthem(), IslandTime(), PixelQuest(), Skyward(),
                                                 VelvetHour()};
     return songs;

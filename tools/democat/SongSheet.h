@@ -81,7 +81,7 @@ struct Section {
     bool fill = false;           // snare fill in the last bar
 };
 
-struct SongSpec {
+struct SongSheet {
     int id = 0;
     int level = 0;
     std::string name, singer, style;
@@ -114,6 +114,6 @@ struct SongSpec {
     float crackle = 0.f;         // record-noise level
 };
 
-const std::vector<SongSpec>& DemoSongs();
+const std::vector<SongSheet>& DemoSongs();
 
 }  // namespace dravo::democat
