@@ -161,7 +161,7 @@ TEST_F(DemoCatalogTest, ScoresFollowTheNoteData) {
         const std::vector<int> onsets = NoteOnsetsMs(arr);
         std::set<int> recordIds;
         int stars = 0, skins = 0, colourChanges = 0, pulses = 0;
-        int lastLanding = -1000000, lastSt = -1;
+        int lastLanding = -1000000, lastSt = -1, lastKind = -1;
         for (const json& r : score) {
             for (const char* key : {"id", "t", "st", "et", "e", "b", "i", "p", "d"}) ASSERT_TRUE(r.contains(key)) << key;
             const int t = r["t"], st = r["st"], et = r["et"];
@@ -198,6 +198,11 @@ TEST_F(DemoCatalogTest, ScoresFollowTheNoteData) {
                 EXPECT_GE(landing - lastLanding, int(kMinJumpSec * 1000)) << "record " << r["id"];
                 lastLanding = landing;
             }
+            if (t == 1) {
+                EXPECT_NE(lastKind, 2) << "diamonds between two records need a plain jump to arc along";
+                EXPECT_NE(r["id"], 1);
+            }
+            lastKind = t;
             stars += r["i"] == 2;
             skins += r["i"] == 1;
             colourChanges += r["b"] == 1;

@@ -169,6 +169,7 @@ std::vector<ScoreRecord> BuildScore(const SongSheet& song, const Arrangement& ar
                 r.et = 0;
             }
         }
+        const bool afterSpiral = !out.empty() && out.back().t == int(PlatformKind::ScrewPlatform);
         if (r.t == 0) {
             const bool longNote = c.leadMidi >= 0 && c.leadLength >= std::max(1.5 * beat, 0.6);
             if (span.feature == Feature::Oblique && inSection % 8 < 4) {
@@ -186,7 +187,8 @@ std::vector<ScoreRecord> BuildScore(const SongSheet& song, const Arrangement& ar
                 r.t = int(span.feature == Feature::Diamonds ? PlatformKind::LengthPlatformAndDiamonds
                                                              : PlatformKind::LengthPlatform);
                 nextEarliest = std::max(nextEarliest, c.time + std::min(c.leadLength * 0.75, 2.0 * beat));
-            } else if (last >= 0 && ((gapPrev >= std::max(1.1, 2.0 * beat) && longJumps++ % 3 == 0) ||
+            } else if (last >= 0 && !afterSpiral &&   // the arc would start where the spiral began
+                       ((gapPrev >= std::max(1.1, 2.0 * beat) && longJumps++ % 3 == 0) ||
                                      (span.feature == Feature::Diamonds && gapPrev >= 1.5 * beat))) {
                 // Diamonds along the arc of a long jump.
                 r.t = int(PlatformKind::NeedDiamonds);
