@@ -2,6 +2,7 @@
 // score (beat detection and records). The import should cost little more than the decode.
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -11,7 +12,12 @@
 
 #include "content/NetworkManager.h"
 #include "core/Singleton.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/log/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/scene/GameObject.h"
 #include "engine/media/AudioClip.h"
 #include "engine/scene/World.h"
 
@@ -44,11 +50,15 @@ const std::string& SongFile() {
     return path;
 }
 
+// The device file as the game holds it (encoded), decoded once through.
 void BM_DecodeOnly(benchmark::State& state) {
     const std::string& file = SongFile();
     for (auto _ : state) {
-        auto clip = engine::DecodeAudioFile(file, "song");
-        benchmark::DoNotOptimize(clip);
+        auto clip = engine::LoadEncodedAudioFile(file, "song");
+        int64_t frames = 0;
+        clip->ForEachBlock(clip->SampleRate(), [&](const int16_t*, int64_t n) { frames += n; });
+        benchmark::DoNotOptimize(frames);
+        state.counters["held_MB"] = static_cast<double>(std::filesystem::file_size(file)) / (1024.0 * 1024.0);
     }
 }
 BENCHMARK(BM_DecodeOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -59,7 +69,7 @@ void BM_DecodeAndScore(benchmark::State& state) {
     dravo::NetworkManager* net = dravo::NetworkManager::Instance();
     size_t beats = 0;
     for (auto _ : state) {
-        auto clip = engine::DecodeAudioFile(file, "song");
+        auto clip = engine::LoadEncodedAudioFile(file, "song");
         auto found = net->DetectBeats(*clip);
         beats = found.size();
         net->SaveBeatsToJson(found);
@@ -69,5 +79,30 @@ void BM_DecodeAndScore(benchmark::State& state) {
     dravo::SingletonRegistry::ResetAll();
 }
 BENCHMARK(BM_DecodeAndScore)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A 5-minute song loaded and played a minute through the headless device: the process's peak
+// memory with it (the song is held encoded, decoded a block at a time).
+void BM_PlayLoadedSong(benchmark::State& state) {
+    engine::Log::SetConsoleEnabled(false);
+    const std::string& file = SongFile();
+    auto platform = engine::CreateHeadlessPlatform();
+    platform->Init({});
+    platform->Audio().Open(44100, 2);
+    platform->Audio().SetMixCallback([](float* out, int frames, int ch) { engine::AudioMixer::Instance().Mix(out, frames, ch, 44100); });
+    for (auto _ : state) {
+        auto clip = engine::LoadEncodedAudioFile(file, "song");
+        auto* src = engine::GameObject::Create("song")->AddComponent<engine::AudioSource>();
+        src->SetClip(clip);
+        src->Play();
+        for (int frame = 0; frame < 60 * 60; ++frame) engine::World::Instance().Frame(platform->NextFrameTicks());
+        engine::GameObject::DestroyImmediate(src->GetGameObject());
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_RSS_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    platform->Shutdown();
+    engine::World::Instance().Reset();
+}
+BENCHMARK(BM_PlayLoadedSong)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
