@@ -7,6 +7,8 @@
 #include <limits>
 
 #include "engine/scene/Transform.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/tween/Tweens.h"
 
 namespace dravo {
 namespace {
@@ -171,6 +173,15 @@ void Tools::SetParent(engine::Transform* child, engine::Transform* parent) {
     if (!child) return;
     SetParentKeepScale(child, parent);
     child->SetLocalScale(glm::vec3(1.0f));
+}
+
+void Tools::OnLoadingAnimtion(engine::Transform* rect) {
+    if (!rect) return;
+    engine::Tweens::Kill(rect);
+    engine::DoLocalRotate(*rect, glm::vec3(0.0f, 0.0f, -30.0f), 0.25f)
+        .SetRelative(true)
+        .SetEase(engine::Ease::Linear)
+        .SetLoops(-1, engine::LoopType::Incremental);
 }
 
 float Tools::GetCross(const glm::vec3& p1, const glm::vec3& p2, const glm::vec3& p) {

@@ -174,6 +174,9 @@ public:
     static void SetParentKeepScale(engine::Transform* child, engine::Transform* parent);
     // As SetParentKeepScale, with scale (1, 1, 1).
     static void SetParent(engine::Transform* child, engine::Transform* parent);
+    // The loading spinner: stops the rectangle's tweens, then turns it -30 degrees about the view
+    // axis every 0.25 s, linearly, for ever, each turn going on from where the last ended.
+    static void OnLoadingAnimtion(engine::Transform* rect);
     // Whether point's (x, y) lies in or on the border of the width x height rectangle centred on centre.
     static bool InRect(const glm::vec3& centre, float height, float width, const glm::vec3& point);
     static float GetCross(const glm::vec3& p1, const glm::vec3& p2, const glm::vec3& p);

@@ -11,6 +11,7 @@ struct InputState {
     std::array<bool, 8> keys{};
     std::array<bool, 8> pressedThisFrame{};
     float axis = 0.0f;
+    uint32_t nextSerial = 1;
 };
 InputState g_Input;
 
@@ -53,7 +54,7 @@ void Input::PointerDown(int fingerId, glm::vec2 position) {
         t->position = position;
         return;
     }
-    g_Input.touches.push_back({fingerId, position, glm::vec2(0.0f), TouchPhase::Began});
+    g_Input.touches.push_back({fingerId, position, glm::vec2(0.0f), TouchPhase::Began, g_Input.nextSerial++});
 }
 
 void Input::PointerMove(int fingerId, glm::vec2 position) {

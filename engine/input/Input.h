@@ -3,6 +3,7 @@
 // become touches; the backends feed them in, the game reads them.
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -14,6 +15,9 @@ struct Touch {
     glm::vec2 position{0.0f};
     glm::vec2 deltaPosition{0.0f};
     TouchPhase phase = TouchPhase::Began;
+    // Distinct for every press, so a reader that samples once a frame can tell a new press
+    // of the same finger from the old one (a down and up inside one frame included).
+    uint32_t serial = 0;
 };
 
 enum class Key { None, Left, Right, Up, Down, Space, Escape, Enter };

@@ -200,6 +200,7 @@ void World::DestroyNow(GameObject* obj) {
             if (c->m_Awoken) c->OnDestroy();
         }
         n->m_Destroyed = true;
+        for (auto& listener : m_DestroyListeners) listener(n);
     }
     obj->GetTransform().DetachFromParent();
     m_NeedsCompact = true;

@@ -49,6 +49,11 @@ public:
     void RemoveLateFrameHook(int id);
     bool HasLateFrameHook(int id) const;
 
+    // Told of every object about to be freed (engine services drop what points at it). These
+    // listeners stay across Reset: services register once per process.
+    using DestroyListener = std::function<void(GameObject*)>;
+    void AddDestroyListener(DestroyListener listener) { m_DestroyListeners.push_back(std::move(listener)); }
+
     GameObject* Find(const std::string& name) const;  // first active object of that name
     const std::vector<GameObject*>& Objects() const { return m_ObjectOrder; }
     const std::vector<Component*>& LiveComponents() const { return m_Components; }
@@ -94,6 +99,7 @@ private:
     mutable std::mutex m_MessageMutex;
     std::deque<Message> m_Messages;
     std::vector<std::pair<int, FrameHook>> m_Hooks;
+    std::vector<DestroyListener> m_DestroyListeners;
     int m_NextHookId = 1;
     int m_WalkDepth = 0;
     bool m_NeedsCompact = false;

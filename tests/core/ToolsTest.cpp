@@ -487,3 +487,16 @@ TEST(ToolsSurnameTest, NamesArePronounceableCapitalisedWords) {
 }
 
 }  // namespace
+
+TEST_F(ToolsSceneTest, LoadingSpinnerTurnsOnWithoutEnd) {
+    engine::GameObject* spinner = engine::GameObject::Create("spinner");
+    engine::Transform& t = spinner->GetTransform();
+    Tools::OnLoadingAnimtion(&t);
+    Frames(15);  // a quarter second: one step of -30 degrees
+    EXPECT_NEAR(glm::degrees(glm::eulerAngles(t.LocalRotation())).z, -30.0f, 0.5f);
+    Frames(45);  // one second in all: -120, and still turning
+    EXPECT_NEAR(glm::degrees(glm::eulerAngles(t.LocalRotation())).z, -120.0f, 0.5f);
+    Tools::OnLoadingAnimtion(&t);  // starting again replaces the running spin
+    Frames(15);
+    EXPECT_NEAR(glm::degrees(glm::eulerAngles(t.LocalRotation())).z, -150.0f, 0.5f);
+}
