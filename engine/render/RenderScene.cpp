@@ -8,6 +8,7 @@
 #include "engine/render/RendererComponent.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "engine/ui/SortingLayers.h"
 
 namespace engine {
 namespace {
@@ -44,7 +45,7 @@ struct Frustum {
 
 void RenderScene::SetSortingLayerOrder(std::function<int(const std::string&)> rank) { Rank() = std::move(rank); }
 
-int RenderScene::SortingLayerRank(const std::string& name) { return Rank() ? Rank()(name) : 0; }
+int RenderScene::SortingLayerRank(const std::string& name) { return Rank() ? Rank()(name) : SortingLayers::Order(name); }
 
 void RenderScene::Collect(const Camera& camera) {
     m_Opaque.clear();

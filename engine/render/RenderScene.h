@@ -33,8 +33,8 @@ struct DrawItem {
 
 class RenderScene {
 public:
-    // Rank of a sorting layer name (lower draws first). By default every name ranks 0; the UI's sorting
-    // layer table installs its order here.
+    // Rank of a sorting layer name (lower draws first): by default its place in the sorting layer table the
+    // canvases use too (engine/ui/SortingLayers.h); a function set here replaces that (nothing restores it).
     static void SetSortingLayerOrder(std::function<int(const std::string&)> rank);
     static int SortingLayerRank(const std::string& name);
 

@@ -4,6 +4,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "engine/ui/SortingLayers.h"
 
 using namespace engine;
 
@@ -20,6 +21,7 @@ protected:
     }
     void TearDown() override {
         RenderScene::SetSortingLayerOrder(nullptr);
+        SortingLayers::Reset();
         RenderTest::TearDown();
     }
     MeshRenderer* Box(const char* name, glm::vec3 pos, std::shared_ptr<Material> mat, std::shared_ptr<Mesh> mesh = nullptr) {
@@ -85,7 +87,7 @@ TEST_F(RenderSceneTest, WhatTheCameraCannotSeeIsLeftOut) {
 }
 
 TEST_F(RenderSceneTest, TransparentItemsSortByLayerThenOrderThenFarFirst) {
-    RenderScene::SetSortingLayerOrder([](const std::string& name) { return name == "Front" ? 1 : 0; });
+    SortingLayers::SetOrder({"Default", "Front"});
     Sprite("front", {0, 0, 1}, "Front", -5);
     Sprite("order 2", {0, 0, 1}, "Default", 2);
     Sprite("order 0 near", {0, 0, 1}, "Default", 0);
