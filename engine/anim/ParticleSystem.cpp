@@ -348,6 +348,8 @@ ParticleSystemRenderer::ParticleSystemRenderer() {
         m->SetRenderQueue(kRenderQueueTransparent);
         return m;
     }();
+    if (defaultMaterial->Shader().file.empty() && ShaderLibrary::Exists("Particles/Additive"))
+        defaultMaterial->SetShader("Particles/Additive");
     SetSharedMaterial(defaultMaterial);
 }
 

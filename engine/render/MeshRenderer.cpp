@@ -15,8 +15,48 @@ Mesh* MeshFilter::GetMesh() {
     return m_Mesh.get();
 }
 
+namespace {
+// {"vertices": [[x, y, z], ...], "triangles": [i, ...] or [[i, ...], ...] per sub-mesh, "normals", "uv",
+//  "colors": [[r, g, b, a], ...]}; normals are worked out when absent.
+std::shared_ptr<Mesh> MeshFromArrays(const nlohmann::json& d) {
+    auto m = std::make_shared<Mesh>(d.value("name", std::string("Mesh")));
+    try {
+        std::vector<glm::vec3> v;
+        for (auto& p : d["vertices"]) v.push_back({p.at(0).get<float>(), p.at(1).get<float>(), p.at(2).get<float>()});
+        m->SetVertices(std::move(v));
+        if (auto it = d.find("uv"); it != d.end()) {
+            std::vector<glm::vec2> uv;
+            for (auto& p : *it) uv.push_back({p.at(0).get<float>(), p.at(1).get<float>()});
+            if (!m->SetUV(std::move(uv))) return nullptr;
+        }
+        if (auto it = d.find("colors"); it != d.end()) {
+            std::vector<Color> c;
+            for (auto& p : *it) c.push_back({p.at(0).get<float>(), p.at(1).get<float>(), p.at(2).get<float>(), p.at(3).get<float>()});
+            if (!m->SetColors(std::move(c))) return nullptr;
+        }
+        const nlohmann::json& tri = d.at("triangles");
+        bool perSub = !tri.empty() && tri[0].is_array();
+        int subs = perSub ? static_cast<int>(tri.size()) : 1;
+        m->SetSubMeshCount(subs);
+        for (int s = 0; s < subs; ++s)
+            if (!m->SetTriangles((perSub ? tri[static_cast<size_t>(s)] : tri).get<std::vector<uint32_t>>(), s)) return nullptr;
+        if (auto it = d.find("normals"); it != d.end()) {
+            std::vector<glm::vec3> n;
+            for (auto& p : *it) n.push_back({p.at(0).get<float>(), p.at(1).get<float>(), p.at(2).get<float>()});
+            if (!m->SetNormals(std::move(n))) return nullptr;
+        } else {
+            m->RecalculateNormals();
+        }
+    } catch (const nlohmann::json::exception&) {
+        return nullptr;
+    }
+    return m;
+}
+}  // namespace
+
 std::shared_ptr<Mesh> MeshFromDescription(const nlohmann::json& d) {
     if (!d.is_object()) return nullptr;
+    if (d.contains("vertices")) return MeshFromArrays(d);
     std::string kind = d.value("primitive", std::string());
     auto num = [&](const char* key, float def) { return d.contains(key) && d[key].is_number() ? d[key].get<float>() : def; };
     auto count = [&](const char* key, int def) { return d.contains(key) && d[key].is_number_integer() ? d[key].get<int>() : def; };

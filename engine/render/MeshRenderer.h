@@ -24,6 +24,8 @@ public:
     // "mesh": {"primitive": "Box"|"Cylinder"|"Ring"|"Sphere"|"Quad"|"Plane", "size": [x, y, z],
     //          "radius", "innerRadius", "outerRadius", "height", "width", "depth", "segments", "cells",
     //          "colors": [r, g, b, a]}
+    //   or a mesh written out: {"vertices": [[x, y, z], ...], "triangles": [i, ...] (or one list per
+    //          sub-mesh), "normals", "uv", "colors": [[r, g, b, a], ...]}
     void Deserialize(const nlohmann::json& fields);
     Component* CloneTo(GameObject& target) const override;
 

@@ -16,6 +16,8 @@ std::shared_ptr<Material> SpriteRenderer::DefaultMaterial() {
         mat->SetRenderQueue(kRenderQueueTransparent);
         return mat;
     }();
+    // Made before the shaders folder was known: take the shader's declarations once it is.
+    if (m->Shader().file.empty() && ShaderLibrary::Exists(kDefaultShader)) m->SetShader(kDefaultShader);
     return m;
 }
 

@@ -4,6 +4,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <nlohmann/json.hpp>
+
 #include "TestSupport.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -154,4 +156,20 @@ TEST_F(MeshWorldTest, OwnMeshIsCopiedOnFirstAskAndRendererBoundsFollowTheTransfo
     EXPECT_NEAR(bounds.Size().z, 6.0f, 1e-5f);
     a->GetTransform().SetLocalEulerAngles({0, 90, 0});
     EXPECT_NEAR(r->GetBounds().Size().x, 6.0f, 1e-4f);  // cached bounds follow the turn
+}
+
+TEST_F(MeshWorldTest, MeshesWrittenOutInDataAreReadBack) {
+    auto m = MeshFromDescription(nlohmann::json::parse(R"({"name": "Wedge",
+        "vertices": [[0, 0, 0], [1, 0, 0], [0, 1, 0], [0, 0, 1]],
+        "triangles": [[0, 2, 1], [0, 1, 3]], "uv": [[0, 0], [1, 0], [0, 1], [1, 1]],
+        "colors": [[1, 0, 0, 1], [1, 0, 0, 1], [1, 0, 0, 1], [1, 0, 0, 1]]})"));
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->Name(), "Wedge");
+    EXPECT_EQ(m->SubMeshCount(), 2);
+    EXPECT_EQ(m->Normals().size(), 4u);  // worked out
+    EXPECT_EQ(m->Colors()[2], (Color{1, 0, 0, 1}));
+    EXPECT_EQ(m->GetBounds().Size(), glm::vec3(1));
+    for (const char* bad : {R"({"vertices": [[0, 0, 0]], "triangles": [0, 0, 5]})", R"({"vertices": [[0, 0]], "triangles": []})",
+                            R"({"primitive": "Teapot"})"})
+        EXPECT_EQ(MeshFromDescription(nlohmann::json::parse(bad)), nullptr) << bad;
 }
