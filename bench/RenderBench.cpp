@@ -87,13 +87,14 @@ void BM_ParticleFrame(benchmark::State& state) {
     GameObject* o = GameObject::Create("Fx");
     auto* ps = o->AddComponent<ParticleSystem>();
     ps->Main().maxParticles = static_cast<int>(state.range(0));
-    ps->Main().startLifetime = 1000.0f;
+    ps->Main().startLifetime = 1e9f;  // outlives any number of iterations
     ps->Main().gravityModifier = 0.1f;
     ps->Emission().rateOverTime = 0.0f;
     ps->Rewind(false);
     ps->Play(false);
     ps->Emit(static_cast<int>(state.range(0)));
     for (auto _ : state) ps->Tick(1.0f / 60.0f);
+    state.counters["particles"] = ps->ParticleCount();
     state.SetItemsProcessed(state.iterations() * state.range(0));
     World::Instance().Reset();
 }
