@@ -225,3 +225,27 @@ TEST_F(ParticleSystemTest, TemplatesDescribeTheModules) {
     EXPECT_EQ(ps->ParticleCount(), 0);
     EXPECT_FALSE(ps->IsPlaying());
 }
+
+TEST_F(ParticleSystemTest, StartDelayAndWorldSpaceParticlesStayBehindAMovingEmitter) {
+    ParticleSystem* ps = Make();
+    ps->Main().startDelay = 0.3f;
+    ps->Main().startLifetime = 5.0f;
+    ps->Main().startSpeed = 0.0f;
+    ps->Main().simulationSpace = ParticleSimulationSpace::World;
+    ps->Shape().enabled = false;
+    ps->Emission().bursts.push_back({0.0f, 1.0f});
+    ps->GetTransform().SetPosition({2, 0, 0});
+    ps->Play();
+    ps->Tick(0.2f);
+    EXPECT_EQ(ps->ParticleCount(), 0);  // still waiting
+    ps->Tick(0.2f);
+    ASSERT_EQ(ps->ParticleCount(), 1);
+    EXPECT_NEAR(ps->Time(), 0.1f, 1e-5f);
+    ps->GetTransform().SetPosition({9, 0, 0});
+    ps->Tick(0.1f);
+    EXPECT_NEAR(ps->Particles()[0].position.x, 2.0f, 1e-5f);
+    EXPECT_EQ(ps->GetRenderer()->RenderMatrix(), glm::mat4(1.0f));
+
+    ps->Main().simulationSpace = ParticleSimulationSpace::Local;  // local particles ride along
+    EXPECT_NEAR(ps->GetRenderer()->RenderMatrix()[3].x, 9.0f, 1e-5f);
+}
