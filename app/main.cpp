@@ -1,13 +1,18 @@
 // Chooses the backend, boots the main scene and runs the loop.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 
 #include "app/Options.h"
 #include "app/Paths.h"
+#include "core/AppPaths.h"
+#include "core/Tools.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/assets/AssetLoader.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/log/Log.h"
 #include "engine/loop/MainLoop.h"
 #include "engine/platform/Platform.h"
@@ -60,11 +65,22 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine::SetCurrentPlatform(platform.get());
-    platform->Audio().Open(44100, 2);
+    engine::IAudioDevice& audio = platform->Audio();
+    if (audio.Open(44100, 2)) {
+        int rate = audio.SampleRate();
+        audio.SetMixCallback([rate](float* out, int frames, int channels) {
+            engine::AudioMixer::Instance().Mix(out, frames, channels, rate);
+        });
+    }
+
+    if (opt.seed) dravo::Tools::SetSeed(*opt.seed);
+    if (!opt.dataDir.empty()) dravo::AppPaths::SetDataFolder(std::filesystem::absolute(opt.dataDir).string());
+
+    engine::AssetLoader::Instance().SetRoot(dravo::AppPaths::AssetsFolder());
 
     host::DesktopHostConfig hostConfig;
     hostConfig.catalogDir = opt.catalog.empty() ? app::FindGeneratedDir() + "/catalog" : opt.catalog;
-    hostConfig.dataDir = app::DataDir(opt.dataDir);
+    hostConfig.dataDir = dravo::AppPaths::DataFolder();
     hostConfig.musicDir = opt.musicDir.empty() ? host::DefaultMusicDir() : opt.musicDir;
     hostConfig.version = DRAVO_VERSION;
     hostConfig.simulateAds = opt.simulateAds;

@@ -8,18 +8,31 @@ namespace dravo {
 
 std::vector<CustomMusic> DetectBeats(const float* interleaved, int64_t frames, int channels, int sampleRate,
                                      const BeatDetectorSettings& st) {
+    if (!interleaved) return {};
+    const size_t total = frames > 0 && channels > 0 ? static_cast<size_t>(frames * channels) : 0;
+    SampleReader read = [interleaved, total](size_t index, size_t count, float* out) {
+        if (index >= total) return size_t{0};
+        size_t n = std::min(count, total - index);
+        std::memcpy(out, interleaved + index, n * sizeof(float));
+        return n;
+    };
+    return DetectBeats(read, frames, channels, sampleRate, st);
+}
+
+std::vector<CustomMusic> DetectBeats(const SampleReader& read, int64_t frames, int channels, int sampleRate,
+                                     const BeatDetectorSettings& st) {
     std::vector<CustomMusic> beats;
     const int64_t R = sampleRate, C = channels;
     const int64_t L = R * C;
     const int64_t T = frames * C;
-    if (T <= 0 || L <= 0 || !interleaved) return beats;
+    if (T <= 0 || L <= 0 || !read) return beats;
     const int64_t window = st.sampleWindow;
     const int64_t hop = window / 2;
     float last = -st.minBeatInterval;
     std::vector<float> buffer(static_cast<size_t>(L));
     for (int64_t s = 0; s < T; s += L) {
         const int64_t n = std::min(L, T - s);
-        std::memcpy(buffer.data(), interleaved + s, static_cast<size_t>(n) * sizeof(float));
+        read(static_cast<size_t>(s), static_cast<size_t>(n), buffer.data());
         for (int64_t w = 0; w < n - window; w += hop) {
             float sum = 0.0f;
             for (int64_t i = 0; i < window; ++i) sum += std::fabs(buffer[static_cast<size_t>(w + i)]);

@@ -1,6 +1,8 @@
 #pragma once
 // Finds beats in a decoded device song by window energy, for songs that come without a score.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace dravo {
@@ -22,6 +24,11 @@ struct BeatDetectorSettings {
 // Reads the clip one second of interleaved samples at a time into one reusable buffer; windows
 // of sampleWindow samples advance by half a window and never cross a second.
 std::vector<CustomMusic> DetectBeats(const float* interleaved, int64_t frames, int channels, int sampleRate,
+                                     const BeatDetectorSettings& settings = {});
+// The same over any sample store: read(index, count, out) copies up to count interleaved samples
+// from index on as floats and returns how many it copied.
+using SampleReader = std::function<size_t(size_t index, size_t count, float* out)>;
+std::vector<CustomMusic> DetectBeats(const SampleReader& read, int64_t frames, int channels, int sampleRate,
                                      const BeatDetectorSettings& settings = {});
 
 }  // namespace dravo

@@ -4,6 +4,7 @@
 // Once a Singleton<T> is destroyed, Instance() yields nothing for T for good (until a test resets it).
 #include <cxxabi.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -79,13 +80,14 @@ template <typename T>
 class SingletonData {
 public:
     static T* Instance() {
+        T* p = _published.load(std::memory_order_acquire);
+        if (p) return p;
+        std::lock_guard<std::mutex> guard(_synclock);
         if (!_instance) {
-            std::lock_guard<std::mutex> guard(_synclock);
-            if (!_instance) {
-                static std::once_flag once;
-                std::call_once(once, [] { SingletonRegistry::Register(&ResetStatics); });
-                _instance = std::make_unique<T>();
-            }
+            static std::once_flag once;
+            std::call_once(once, [] { SingletonRegistry::Register(&ResetStatics); });
+            _instance = std::make_unique<T>();
+            _published.store(_instance.get(), std::memory_order_release);
         }
         return _instance.get();
     }
@@ -94,8 +96,12 @@ protected:
     SingletonData() = default;
 
 private:
-    static void ResetStatics() { _instance.reset(); }
+    static void ResetStatics() {
+        _published.store(nullptr, std::memory_order_release);
+        _instance.reset();
+    }
     static inline std::mutex _synclock;
+    static inline std::atomic<T*> _published{nullptr};
     static inline std::unique_ptr<T> _instance;
 };
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/Singleton.h"
+#include "core/events/EventManager.h"
+#include "engine/assets/AssetLoader.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
@@ -15,6 +17,8 @@ protected:
         engine::Log::SetConsoleEnabled(false);
         engine::World::Instance().Reset();
         dravo::SingletonRegistry::ResetAll();
+        dravo::EventManager::ResetAll();
+        engine::AssetLoader::Instance().Reset();
         engine::Input::Reset();
     }
     // Runs n frames of 1/60 s.

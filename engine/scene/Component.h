@@ -3,6 +3,7 @@
 // Awake once (when first active), OnEnable/OnDisable as the component becomes live or not,
 // Start before its first frame, Update and LateUpdate every frame, FixedUpdate every fixed step,
 // OnDestroy once (only if Awake ran), and the application hooks.
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -14,6 +15,7 @@ namespace engine {
 
 class GameObject;
 class Transform;
+struct ComponentSource;  // engine/scene/ComponentRegistry.h
 
 class Component {
 public:
@@ -37,6 +39,13 @@ public:
     using MessageHandler = Action<const MessageArg&>;
     void RegisterMessage(std::string method, MessageHandler handler);
     bool HandleMessage(const std::string& method, const MessageArg& text);
+
+    // Copying a scene object (Instantiate) rebuilds each component on the copy. By default a component
+    // built from template data is rebuilt from that data through its registered factory; a component
+    // made in code may override this to copy itself. Nothing means it is left off the copy.
+    virtual Component* CloneTo(GameObject& target) const;
+    const std::shared_ptr<const ComponentSource>& Source() const { return m_Source; }
+    void SetSource(std::shared_ptr<const ComponentSource> source) { m_Source = std::move(source); }
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -63,6 +72,7 @@ private:
     bool m_Destroyed = false;
     bool m_DestroyPending = false;
     std::vector<std::pair<std::string, MessageHandler>> m_Messages;
+    std::shared_ptr<const ComponentSource> m_Source;
 };
 
 }  // namespace engine

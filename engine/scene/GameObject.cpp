@@ -80,6 +80,10 @@ void GameObject::Destroy(Component* component) {
     if (component) World::Instance().QueueDestroy(component);
 }
 
+void GameObject::DestroyImmediate(Component* component) {
+    if (component) World::Instance().DestroyComponentNow(component);
+}
+
 bool GameObject::ActiveInHierarchy() const {
     for (const Transform* t = &m_Transform; t; t = t->GetParent())
         if (!t->GetGameObject()->m_ActiveSelf) return false;

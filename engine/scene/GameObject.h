@@ -25,6 +25,7 @@ public:
     static void Destroy(GameObject* obj);           // end of frame
     static void DestroyImmediate(GameObject* obj);  // now
     static void Destroy(Component* component);
+    static void DestroyImmediate(Component* component);
 
     const std::string& Name() const { return m_Name; }
     void SetName(std::string name) { m_Name = std::move(name); }

@@ -20,6 +20,8 @@ GameObject* World::Adopt(std::unique_ptr<GameObject> obj) {
     return raw;
 }
 
+bool World::InActiveObject(const Component* c) { return c->GetGameObject()->ActiveInHierarchy(); }
+
 GameObject* World::Find(const std::string& name) const {
     for (GameObject* o : m_ObjectOrder)
         if (!o->IsDestroyed() && o->Name() == name && o->ActiveInHierarchy()) return o;
@@ -198,6 +200,7 @@ void World::DestroyNow(GameObject* obj) {
             if (c->m_Awoken) c->OnDestroy();
         }
         n->m_Destroyed = true;
+        for (auto& listener : m_DestroyListeners) listener(n);
     }
     obj->GetTransform().DetachFromParent();
     m_NeedsCompact = true;

@@ -49,16 +49,23 @@ public:
     void RemoveLateFrameHook(int id);
     bool HasLateFrameHook(int id) const;
 
+    // Told of every object about to be freed (engine services drop what points at it). These
+    // listeners stay across Reset: services register once per process.
+    using DestroyListener = std::function<void(GameObject*)>;
+    void AddDestroyListener(DestroyListener listener) { m_DestroyListeners.push_back(std::move(listener)); }
+
     GameObject* Find(const std::string& name) const;  // first active object of that name
     const std::vector<GameObject*>& Objects() const { return m_ObjectOrder; }
     const std::vector<Component*>& LiveComponents() const { return m_Components; }
     template <typename T>
     T* FindObjectOfType() const {
+        // Active objects only: parked copies (pools, loaded templates) are not the scene's own.
         for (Component* c : m_Components)
-            if (auto* t = dynamic_cast<T*>(c)) return t;
+            if (auto* t = dynamic_cast<T*>(c); t && InActiveObject(c)) return t;
         return nullptr;
     }
     bool Walking() const { return m_WalkDepth > 0; }
+    static bool InActiveObject(const Component* c);
 
     // Layer names to numbers; a name gets a number the first time it is asked for.
     static int NameToLayer(const std::string& name);
@@ -92,6 +99,7 @@ private:
     mutable std::mutex m_MessageMutex;
     std::deque<Message> m_Messages;
     std::vector<std::pair<int, FrameHook>> m_Hooks;
+    std::vector<DestroyListener> m_DestroyListeners;
     int m_NextHookId = 1;
     int m_WalkDepth = 0;
     bool m_NeedsCompact = false;

@@ -41,6 +41,7 @@ TEST(DelegateTest, ClosuresCompareByTokenOrByCopy) {
     auto l2 = Action<>::FromLambda([&] { ++count; });
     EXPECT_EQ(l1, l1copy);
     EXPECT_NE(l1, l2);
+    g_Free = 0;
     auto f = Action<>::FromFunction(&FreeFn);
     EXPECT_EQ(f, Action<>::FromFunction(&FreeFn));
     f();

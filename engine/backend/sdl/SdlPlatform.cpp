@@ -36,8 +36,14 @@ public:
         want.userdata = this;
         m_Device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
         if (m_Device == 0) {
-            Log::Warning(std::string("audio: cannot open device: ") + SDL_GetError());
-            return false;
+            // No sound card: keep the game's clock and mixing honest on the dummy driver.
+            Log::Warning(std::string("audio: cannot open device: ") + SDL_GetError() + "; using the dummy driver");
+            SDL_AudioQuit();
+            if (SDL_AudioInit("dummy") == 0) m_Device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+            if (m_Device == 0) {
+                Log::Warning(std::string("audio: no output: ") + SDL_GetError());
+                return false;
+            }
         }
         m_Rate = have.freq;
         m_Channels = have.channels;

@@ -1,0 +1,82 @@
+#pragma once
+// Loads content as ordered lists of steps run one at a time with progress (start-up, a level,
+// a device song), fetches song media, and forwards analytics events to the host.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "content/BeatDetector.h"
+#include "core/Singleton.h"
+#include "engine/core/Delegate.h"
+#include "engine/media/AudioClip.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+
+namespace dravo {
+
+class AudioFile;
+
+class NetworkManager : public Singleton<NetworkManager> {
+public:
+    // A step starts its work and calls its completion once, at once or later.
+    using Step = std::function<void(std::function<void()> done)>;
+    using LogValue = std::variant<int32_t, std::string>;
+    using LogParams = std::vector<std::pair<std::string, LogValue>>;  // in the caller's order
+
+    int32_t LoadNum() const { return m_LoadNum; }
+    void SetLoadNum(int32_t value);
+    float Progress() const { return m_Progress; }
+    int32_t MaxLoadNum() const { return m_MaxLoadNum; }
+    bool Running() const { return m_Running; }
+
+    // Replaces the list and runs it. Completions of an abandoned list are ignored.
+    void RunList(std::vector<Step> steps);
+    // Stops the runner and every fetch of this component, and empties the list.
+    void StopRoutines();
+
+    // Raises OnChangeDefaultLevel with the first catalogue song: a failed song falls back to it.
+    void OnChangeDefaultLevel();
+    void OnLogEvent(const std::string& eventName, const LogParams& paramDic = {});
+
+    // Song media.
+    void LoadAudioClip(int id, engine::Action<engine::AudioClipPtr> callback, bool isLoop);
+    void LoadAudio(const std::string& url, const std::string& id, engine::Action<engine::AudioClipPtr> action);
+    void LoadMusicIcon(int id, engine::Action<std::shared_ptr<engine::Sprite>> callback);
+    void LoadTexture(const std::string& url, std::function<void(std::shared_ptr<engine::Texture>)> action);
+    void LoadLocalAudioFile(const AudioFile& audioFile, engine::Action<engine::AudioClipPtr> callBack);
+    void OnClearMusicIconDic();
+    size_t CachedIconCount() const { return m_MusicIconDic.size(); }
+
+    // Scores for device songs: beats by window energy, then one record per beat.
+    std::vector<CustomMusic> DetectBeats(const engine::AudioClip& clip) const;
+    void SaveBeatsToJson(std::vector<CustomMusic>& beatTimes);
+
+    const float energyThreshold = 0.1f;
+    const float minBeatInterval = 0.4f;
+    const float longBeatInterval = 1.0f;
+    const float graveBeatInterval = 0.3f;
+    const int32_t sampleWindow = 1024;
+
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void RunnerStep();
+    std::function<void()> Completion();
+
+    float m_Progress = 0;
+    int32_t m_MaxLoadNum = 0;
+    int32_t m_LoadNum = 0;
+    std::vector<Step> m_NetWorkList;
+    int32_t m_Position = 0;
+    bool m_Running = false;
+    uint64_t m_Generation = 0;
+    std::map<std::string, std::shared_ptr<engine::Sprite>> m_MusicIconDic;
+};
+
+}  // namespace dravo

@@ -1,0 +1,72 @@
+#pragma once
+// The player's save record and its JSON form: compact, keys in declaration order, booleans
+// true/false, a string that was never set written as null. Reading is lenient (keys in any order,
+// exact or ignoring case; unknown keys ignored; missing or mistyped values leave zero or nothing).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/GameTables.h"
+
+namespace dravo {
+
+// Progress on one song.
+struct PlayerMusicData : BaseTable {
+    int32_t level = 0;
+    int32_t musicStarLevel = 0;  // best stars, 0 to 3
+    int32_t bestScoreNum = 0;
+    int32_t maxScoreId = 0;      // furthest score record reached
+    int32_t ad_num = 0;
+    int32_t lockState = 0;       // 1 unlocked, 0 locked
+    int32_t dailyExperience = 0;
+    int32_t hasSettlement = 0;
+
+    bool operator==(const PlayerMusicData&) const = default;
+};
+
+// Progress on one skin.
+struct PlayerActorData : BaseTable {
+    bool used = false;  // the skin in use
+    int32_t ad_num = 0; // unlock steps taken
+
+    bool operator==(const PlayerActorData&) const = default;
+};
+
+struct PlayerData {
+    int32_t openVibrate = 0;
+    int32_t openSound = 0;
+    int32_t hasComment = 0;
+    int32_t curMusicId = 0;
+    int32_t gold = 0;
+    int32_t diamond = 0;
+    int32_t starNum = 0;
+    int32_t curActorId = 0;
+    std::vector<int32_t> actorIdArray;
+    std::vector<PlayerMusicData> musicDatas;
+    std::vector<int32_t> likeMusicIds;
+    std::vector<PlayerActorData> actorDatas;
+    int32_t guide = 0;
+    int32_t firstLogin = 0;
+    int32_t totalNoteNum = 0;
+    int32_t dailyRecommendedMusicId = 0;
+    std::optional<std::string> lastLoginDay;   // "dd-MM-yyyy"
+    std::optional<std::string> beginLoginDay;  // "dd-MM-yyyy"
+    int32_t drawCardNum = 0;
+    int32_t showInterNum = 0;
+    int32_t showInterRewardMusicId = 0;
+    int32_t showInterGetRewardNum = 0;
+    int32_t totalGameCounts = 0;
+    std::optional<std::string> Lang;
+    int32_t autoOpenEvaluation = 0;
+
+    bool operator==(const PlayerData&) const = default;
+};
+
+// Compact JSON text of the record (no byte-order mark).
+std::string SerializePlayerData(const PlayerData& data);
+// The record held by a text: nothing unless the text parses as a JSON object.
+std::optional<PlayerData> ParsePlayerData(std::string_view text);
+
+}  // namespace dravo

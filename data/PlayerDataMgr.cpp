@@ -1,0 +1,380 @@
+#include "data/PlayerDataMgr.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <unordered_set>
+
+#include "core/AppPaths.h"
+#include "core/GameConfig.h"
+#include "core/PathConfig.h"
+#include "core/events/EventManager.h"
+#include "data/MusicListDataMgr.h"
+#include "data/SaveFile.h"
+#include "engine/log/Log.h"
+
+#if __has_include("audio/MusicAudioMgr.h")
+#include "audio/MusicAudioMgr.h"
+#define DRAVO_HAS_MUSIC_AUDIO 1
+#endif
+
+namespace dravo {
+namespace {
+
+const std::vector<MusicData>& Catalogue() { return MusicListDataMgr::Instance()->AllMusicDatas(); }
+
+const MusicData* CatalogueSong(int id) { return MusicListDataMgr::Instance()->GetMusicDataById(id); }
+
+void PauseSongLoop(const std::string& clipName) {
+#ifdef DRAVO_HAS_MUSIC_AUDIO
+    if (MusicAudioMgr* audio = MusicAudioMgr::Instance()) audio->PauceLoop(clipName);
+#else
+    (void)clipName;
+#endif
+}
+
+void ResumeSongLoop(const std::string& clipName) {
+#ifdef DRAVO_HAS_MUSIC_AUDIO
+    if (MusicAudioMgr* audio = MusicAudioMgr::Instance()) audio->ResumeLoop(clipName);
+#else
+    (void)clipName;
+#endif
+}
+
+}  // namespace
+
+std::string PlayerDataMgr::SavePath() { return AppPaths::DataFolder() + PathConfig::DATAFILENAME; }
+
+// ---------------------------------------------------------------- loading and saving
+
+void PlayerDataMgr::OnInit() {
+    SaveFile file(SavePath());
+    m_DataStr = file.Load([](std::string_view text) { return ParsePlayerData(text).has_value(); });
+    std::optional<PlayerData> stored = m_DataStr.empty() ? std::nullopt : ParsePlayerData(m_DataStr);
+    m_HasData = true;
+    if (!stored) {
+        m_DataStr.clear();
+        engine::Log::Error("本地没有数据，玩家第一次进游戏，创建初始数据。");
+        OnFirstStart();
+        return;
+    }
+    m_PlayerData = std::move(*stored);
+    Reconcile();
+    engine::Log::Error("===m_PlayerData===succeed");
+}
+
+void PlayerDataMgr::OnFirstStart() {
+    m_PlayerData = PlayerData{};
+    m_PlayerData.openSound = 1;
+    m_PlayerData.curActorId = DefaultActorId;
+    m_PlayerData.actorIdArray = {DefaultActorId};
+    m_PlayerData.lastLoginDay = std::string();
+    m_PlayerData.beginLoginDay = FormatDay(Tools::Now());
+    m_PlayerData.Lang = std::string("EN");
+
+    const std::vector<MusicData>& songs = Catalogue();
+    auto firstFree = std::find_if(songs.begin(), songs.end(), [](const MusicData& m) {
+        return m.unlock_type == static_cast<int32_t>(GlobalEnum::MusicType::Free);
+    });
+    // Without a free song the first song is opened, so the first run has something to play.
+    int32_t freeId = 0;
+    if (firstFree != songs.end()) {
+        freeId = firstFree->id;
+    } else if (!songs.empty()) {
+        freeId = songs.front().id;
+        engine::Log::Warning("The catalogue has no free song; song " + std::to_string(freeId) + " is opened instead");
+    }
+    m_PlayerData.curMusicId = freeId;
+    for (const MusicData& m : songs) {
+        bool open = m.unlock_type == static_cast<int32_t>(GlobalEnum::MusicType::Free) ||
+                    (firstFree == songs.end() && m.id == freeId);
+        AddMusicData(m.id, m.level, 0, 0, 0, 0, open ? 1 : 0, 0, 0);
+    }
+}
+
+void PlayerDataMgr::Reconcile() {
+    const std::vector<MusicData>& songs = Catalogue();
+    // An empty catalogue means the service did not answer, not that every song left: changing
+    // nothing keeps the liked songs and the reward song.
+    if (songs.empty()) return;
+    PlayerData& d = m_PlayerData;
+    if (!CatalogueSong(d.curMusicId)) d.curMusicId = songs.front().id;
+    if (!CatalogueSong(d.showInterRewardMusicId)) d.showInterRewardMusicId = 0;
+    std::vector<int32_t> gone;
+    for (int32_t id : d.likeMusicIds)
+        if (!CatalogueSong(id)) gone.push_back(id);
+    for (int32_t id : gone) std::erase(d.likeMusicIds, id);
+
+    std::vector<PlayerMusicData> list;
+    list.reserve(songs.size());
+    std::unordered_set<int32_t> placed;
+    bool added = false;
+    for (const MusicData& m : songs) {
+        if (!placed.insert(m.id).second) continue;  // a repeated id gets one record
+        if (const PlayerMusicData* have = GetDataMyID(m.id)) {
+            list.push_back(*have);
+            continue;
+        }
+        PlayerMusicData fresh;
+        fresh.id = m.id;
+        fresh.level = m.level;
+        fresh.lockState = m.unlock_type == static_cast<int32_t>(GlobalEnum::MusicType::Free) ? 1 : 0;
+        list.push_back(fresh);
+        added = true;
+    }
+    if (added) d.musicDatas = std::move(list);
+}
+
+void PlayerDataMgr::SaveData() {
+    if (!m_HasData) return;
+    m_PlayerData.lastLoginDay = FormatDay(Tools::Now());
+    std::string text = SerializePlayerData(m_PlayerData);
+    if (text != m_DataStr) {
+        SaveFile file(SavePath());
+        // Only a text that reached the disk counts as saved; a failed write is tried again next time.
+        if (file.Write(text)) m_DataStr = std::move(text);
+    }
+    engine::Log::Error("PlayerDataMgr====SaveData====End");
+}
+
+// ---------------------------------------------------------------- currency and counters
+
+void PlayerDataMgr::OnAddDiamond(int num) {
+    m_PlayerData.diamond += num;
+    EventManager::OnChangeDiamondNotify.BroadCastEvent();
+}
+
+void PlayerDataMgr::OnAddStarNum(int num) {
+    m_PlayerData.starNum += num;
+    EventManager::OnChangeStarNumNotify.BroadCastEvent();
+}
+
+void PlayerDataMgr::OnChangeTotalNoteNum(int num) {
+    int64_t total = static_cast<int64_t>(m_PlayerData.totalNoteNum) + num;
+    m_PlayerData.totalNoteNum = static_cast<int32_t>(std::clamp<int64_t>(total, 0, GameConfig::MaxTotalNoteNum));
+    EventManager::OnChangeScoreNumNotity.BroadCastEvent();
+}
+
+void PlayerDataMgr::OnChangeDrawCardNum() {
+    if (m_PlayerData.drawCardNum > 2) m_PlayerData.drawCardNum = 0;
+    ++m_PlayerData.drawCardNum;
+}
+
+void PlayerDataMgr::OnChangeShowInterNum(int num) { m_PlayerData.showInterNum = num < 4 ? num : 1; }
+
+// ---------------------------------------------------------------- settings
+
+void PlayerDataMgr::OnChangeVibrateSwitch() { m_PlayerData.openVibrate = m_PlayerData.openVibrate == 1 ? 0 : 1; }
+
+void PlayerDataMgr::OnChangeSoundSwitch() {
+    std::string clip = std::to_string(m_PlayerData.curMusicId);
+    if (m_PlayerData.openSound == 1)
+        PauseSongLoop(clip);
+    else
+        ResumeSongLoop(clip);
+    m_PlayerData.openSound = m_PlayerData.openSound == 1 ? 0 : 1;
+}
+
+void PlayerDataMgr::OnChangeLang(const std::string& lang) {
+    m_PlayerData.Lang = lang;
+    EventManager::OnChangeLanguageNotify.BroadCastEvent();
+}
+
+// ---------------------------------------------------------------- songs
+
+const PlayerMusicData* PlayerDataMgr::GetDataMyID(int musicId) const {
+    for (const PlayerMusicData& m : m_PlayerData.musicDatas)
+        if (m.id == musicId) return &m;
+    return nullptr;
+}
+
+PlayerMusicData* PlayerDataMgr::FindMusic(int id) { return const_cast<PlayerMusicData*>(GetDataMyID(id)); }
+
+std::vector<PlayerMusicData> PlayerDataMgr::GetLockMusic() const {
+    std::vector<PlayerMusicData> out;
+    for (const PlayerMusicData& m : m_PlayerData.musicDatas)
+        if (m.lockState == 0) out.push_back(m);
+    return out;
+}
+
+std::vector<PlayerMusicData> PlayerDataMgr::GetUnLockMusic() const {
+    std::vector<PlayerMusicData> out;
+    for (const PlayerMusicData& m : m_PlayerData.musicDatas)
+        if (m.lockState == 1) out.push_back(m);
+    return out;
+}
+
+void PlayerDataMgr::AddMusicData(int id, int level, int starLevel, int maxMusicScore, int maxScoreId, int adNum,
+                                 int lockState, int dailyExperience, int hasSettlement) {
+    PlayerMusicData m;
+    m.id = id;
+    m.level = level;
+    m.musicStarLevel = starLevel;
+    m.bestScoreNum = maxMusicScore;
+    m.maxScoreId = maxScoreId;
+    m.ad_num = adNum;
+    m.lockState = lockState;
+    m.dailyExperience = dailyExperience;
+    m.hasSettlement = hasSettlement;
+    if (PlayerMusicData* have = FindMusic(id)) {
+        *have = m;
+        return;
+    }
+    auto& list = m_PlayerData.musicDatas;
+    list.push_back(m);
+    std::stable_sort(list.begin(), list.end(),
+                     [](const PlayerMusicData& a, const PlayerMusicData& b) { return a.level < b.level; });
+}
+
+int PlayerDataMgr::CatalogueLevel(int id) const {
+    const MusicData* song = CatalogueSong(id);
+    return song ? song->level : 0;
+}
+
+void PlayerDataMgr::OnUnlockMusicData(const MusicData& data) {
+    // A song the player already has keeps its stars, best score and furthest record.
+    const PlayerMusicData* have = GetDataMyID(data.id);
+    int stars = have ? have->musicStarLevel : 0;
+    int best = have ? have->bestScoreNum : 0;
+    int furthest = have ? have->maxScoreId : 0;
+    AddMusicData(data.id, data.level, stars, best, furthest, 0, 0, 0, 0);
+}
+
+void PlayerDataMgr::OnChangePlayerMusicDataStar(int id, int starNum) {
+    if (PlayerMusicData* m = FindMusic(id)) {
+        int had = m->musicStarLevel;
+        m->musicStarLevel = std::max(had, starNum);
+        if (starNum > had) OnAddStarNum(starNum - had);
+        return;
+    }
+    AddMusicData(id, CatalogueLevel(id), starNum, 0, 0, 0, 0, 0, 0);
+    if (starNum > 0) OnAddStarNum(starNum);
+}
+
+void PlayerDataMgr::OnChangePlayerMusicScore(int id, int scoreNum) {
+    if (PlayerMusicData* m = FindMusic(id)) {
+        m->bestScoreNum = std::max(m->bestScoreNum, scoreNum);
+        return;
+    }
+    AddMusicData(id, CatalogueLevel(id), 0, scoreNum, 0, 0, 0, 0, 0);
+}
+
+void PlayerDataMgr::OnChangePlayerMusicMaxScoreId(int id, int scoreId) {
+    if (PlayerMusicData* m = FindMusic(id)) {
+        m->maxScoreId = std::max(m->maxScoreId, scoreId);
+        return;
+    }
+    AddMusicData(id, CatalogueLevel(id), 0, 0, scoreId, 0, 0, 0, 0);
+}
+
+void PlayerDataMgr::OnDailyExperience(int id) {
+    if (PlayerMusicData* m = FindMusic(id)) {
+        m->dailyExperience = 1;
+        m->hasSettlement = 0;
+        return;
+    }
+    AddMusicData(id, CatalogueLevel(id), 0, 0, 0, 0, 0, 1, 0);
+}
+
+void PlayerDataMgr::OnRecordPlayerMusicToSettlement(int id) {
+    if (PlayerMusicData* m = FindMusic(id)) m->hasSettlement = 1;
+}
+
+void PlayerDataMgr::OnAddLikeMusic(int musicId) {
+    auto& likes = m_PlayerData.likeMusicIds;
+    if (std::find(likes.begin(), likes.end(), musicId) == likes.end()) likes.push_back(musicId);
+}
+
+void PlayerDataMgr::OnRemoveLikeMusic(int musicId) { std::erase(m_PlayerData.likeMusicIds, musicId); }
+
+// ---------------------------------------------------------------- skins
+
+void PlayerDataMgr::AddAllActorData(const std::vector<SkinUnlockRule>& skins) {
+    for (const SkinUnlockRule& skin : skins) {
+        m_SkinRules.emplace(skin.id, skin);
+        if (GetPlayerActorData(skin.id)) continue;
+        PlayerActorData a;
+        a.id = skin.id;
+        a.used = skin.id == m_PlayerData.curActorId;
+        a.ad_num = 0;
+        m_PlayerData.actorDatas.push_back(a);
+    }
+}
+
+const PlayerActorData* PlayerDataMgr::GetPlayerActorData(int id) const {
+    for (const PlayerActorData& a : m_PlayerData.actorDatas)
+        if (a.id == id) return &a;
+    return nullptr;
+}
+
+void PlayerDataMgr::OnUnlockPlayerActorData(int id) {
+    auto rule = m_SkinRules.find(id);
+    PlayerActorData* record = const_cast<PlayerActorData*>(GetPlayerActorData(id));
+    if (!record || rule == m_SkinRules.end()) {
+        engine::Log::Error("角色表数据有问题，没有全部存在玩家身上");
+        return;
+    }
+    ++record->ad_num;
+    if (rule->second.unlock_type == static_cast<int32_t>(GlobalEnum::ActorUnlockType::Diamond)) {
+        record->used = true;
+        OnChangeActorUse(id);
+        return;
+    }
+    record->used = record->ad_num >= rule->second.unlock_num;
+    if (record->ad_num < rule->second.unlock_num) {
+        EventManager::UnlockActor.BroadCastEvent(id);
+        return;
+    }
+    OnChangeActorUse(id);
+}
+
+void PlayerDataMgr::OnChangeActorUse(int id) {
+    for (PlayerActorData& a : m_PlayerData.actorDatas) a.used = a.id == id;
+    m_PlayerData.curActorId = id;
+    EventManager::UnlockActor.BroadCastEvent(id);
+}
+
+// ---------------------------------------------------------------- dates
+
+std::string PlayerDataMgr::FormatDay(DateTime time) {
+    using namespace std::chrono;
+    year_month_day ymd{floor<days>(time)};
+    char text[16];
+    std::snprintf(text, sizeof text, "%02u-%02u-%04d", static_cast<unsigned>(ymd.day()),
+                  static_cast<unsigned>(ymd.month()), static_cast<int>(ymd.year()));
+    return text;
+}
+
+std::optional<std::chrono::local_days> PlayerDataMgr::ParseDay(const std::string& text) {
+    using namespace std::chrono;
+    auto digits = [&](size_t from, size_t count, int& out) {
+        out = 0;
+        for (size_t i = from; i < from + count; ++i) {
+            if (text[i] < '0' || text[i] > '9') return false;
+            out = out * 10 + (text[i] - '0');
+        }
+        return true;
+    };
+    int d = 0, m = 0, y = 0;
+    if (text.size() != 10 || text[2] != '-' || text[5] != '-' || !digits(0, 2, d) || !digits(3, 2, m) ||
+        !digits(6, 4, y))
+        return std::nullopt;
+    year_month_day ymd{year{y}, month{static_cast<unsigned>(m)}, day{static_cast<unsigned>(d)}};
+    if (!ymd.ok()) return std::nullopt;
+    return local_days{ymd};
+}
+
+int PlayerDataMgr::WholeDaysSinceBegin(DateTime now) const {
+    using namespace std::chrono;
+    std::optional<local_days> begin = ParseDay(BeginLoginDay());
+    // A first day that cannot be read counts as long past: the first-days offers are over.
+    if (!begin) return kFreeDays;
+    return static_cast<int>(floor<days>(now - DateTime(*begin)).count());
+}
+
+bool PlayerDataMgr::Isovertenday(DateTime now) const { return WholeDaysSinceBegin(now) < kFreeDays; }
+
+int PlayerDataMgr::Getovertenday(DateTime now) const {
+    return std::clamp(kFreeDays - WholeDaysSinceBegin(now), 0, kFreeDays);
+}
+
+}  // namespace dravo

@@ -1,0 +1,44 @@
+#pragma once
+// Sums the playing audio sources into the output device. The device pulls on its own thread
+// (SDL) or by game time (headless); sources are changed on the main loop; one lock guards both.
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "engine/media/AudioClip.h"
+
+namespace engine {
+
+// What the mixer needs of a source; owned by AudioSource, read by the mixer under its lock.
+struct AudioVoice {
+    AudioClipPtr clip;
+    double position = 0.0;  // in frames of the clip
+    float volume = 1.0f;
+    bool loop = false;
+    bool playing = false;
+    bool paused = false;
+    bool mute = false;
+};
+
+class AudioMixer {
+public:
+    static AudioMixer& Instance();
+
+    void Add(AudioVoice* voice);
+    void Remove(AudioVoice* voice);
+    // Fills the device buffer: every playing voice, resampled to the device rate, summed.
+    void Mix(float* out, int frames, int channels, int deviceRate);
+    std::mutex& Lock() { return m_Mutex; }
+
+    float MasterVolume() const { return m_Master; }
+    void SetMasterVolume(float v) { m_Master = v; }
+    int64_t FramesMixed() const { return m_FramesMixed; }
+
+private:
+    std::mutex m_Mutex;
+    std::vector<AudioVoice*> m_Voices;
+    float m_Master = 1.0f;
+    int64_t m_FramesMixed = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,92 @@
+#include "engine/audio/AudioSource.h"
+
+#include <algorithm>
+
+namespace engine {
+
+AudioSource::AudioSource() { AudioMixer::Instance().Add(&m_Voice); }
+AudioSource::~AudioSource() { AudioMixer::Instance().Remove(&m_Voice); }
+
+#define DRAVO_AUDIO_LOCK std::lock_guard<std::mutex> lock(AudioMixer::Instance().Lock())
+
+AudioClipPtr AudioSource::Clip() const {
+    DRAVO_AUDIO_LOCK;
+    return m_Voice.clip;
+}
+void AudioSource::SetClip(AudioClipPtr clip) {
+    DRAVO_AUDIO_LOCK;
+    m_Voice.clip = std::move(clip);
+    m_Voice.playing = false;
+    m_Voice.paused = false;
+    m_Voice.position = 0.0;
+}
+float AudioSource::Volume() const {
+    DRAVO_AUDIO_LOCK;
+    return m_Voice.volume;
+}
+void AudioSource::SetVolume(float v) {
+    DRAVO_AUDIO_LOCK;
+    m_Voice.volume = std::clamp(v, 0.0f, 1.0f);
+}
+bool AudioSource::Loop() const {
+    DRAVO_AUDIO_LOCK;
+    return m_Voice.loop;
+}
+void AudioSource::SetLoop(bool loop) {
+    DRAVO_AUDIO_LOCK;
+    m_Voice.loop = loop;
+}
+bool AudioSource::Mute() const {
+    DRAVO_AUDIO_LOCK;
+    return m_Voice.mute;
+}
+void AudioSource::SetMute(bool mute) {
+    DRAVO_AUDIO_LOCK;
+    m_Voice.mute = mute;
+}
+void AudioSource::Play() {
+    DRAVO_AUDIO_LOCK;
+    m_Voice.position = 0.0;
+    m_Voice.playing = m_Voice.clip != nullptr;
+    m_Voice.paused = false;
+}
+void AudioSource::Pause() {
+    DRAVO_AUDIO_LOCK;
+    if (m_Voice.playing) m_Voice.paused = true;
+}
+void AudioSource::UnPause() {
+    DRAVO_AUDIO_LOCK;
+    m_Voice.paused = false;
+}
+void AudioSource::Stop() {
+    DRAVO_AUDIO_LOCK;
+    m_Voice.playing = false;
+    m_Voice.paused = false;
+    m_Voice.position = 0.0;
+}
+bool AudioSource::IsPlaying() const {
+    DRAVO_AUDIO_LOCK;
+    return m_Voice.playing && !m_Voice.paused;
+}
+float AudioSource::Time() const {
+    DRAVO_AUDIO_LOCK;
+    if (!m_Voice.clip || m_Voice.clip->SampleRate() <= 0) return 0.0f;
+    return static_cast<float>(m_Voice.position / m_Voice.clip->SampleRate());
+}
+void AudioSource::SetTime(float seconds) {
+    DRAVO_AUDIO_LOCK;
+    if (!m_Voice.clip) return;
+    double frames = static_cast<double>(std::max(0.0f, seconds)) * m_Voice.clip->SampleRate();
+    m_Voice.position = std::min(frames, static_cast<double>(m_Voice.clip->Frames()));
+}
+int64_t AudioSource::TimeSamples() const {
+    DRAVO_AUDIO_LOCK;
+    return static_cast<int64_t>(m_Voice.position);
+}
+
+// A disabled source falls silent, as the engine's sources do.
+void AudioSource::OnDisable() { Stop(); }
+
+#undef DRAVO_AUDIO_LOCK
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+// A component that plays one clip at a time through the mixer.
+#include "engine/audio/AudioMixer.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class AudioSource : public Component {
+public:
+    AudioSource();
+    ~AudioSource() override;
+
+    AudioClipPtr Clip() const;
+    void SetClip(AudioClipPtr clip);  // stops the source
+    float Volume() const;
+    void SetVolume(float v);
+    bool Loop() const;
+    void SetLoop(bool loop);
+    bool Mute() const;
+    void SetMute(bool mute);
+
+    void Play();     // from the start
+    void Pause();
+    void UnPause();
+    void Stop();
+    bool IsPlaying() const;  // playing and not paused
+    // Playback position in seconds of the clip; setting it moves the position.
+    float Time() const;
+    void SetTime(float seconds);
+    int64_t TimeSamples() const;
+
+    void OnDisable() override;
+
+private:
+    AudioVoice m_Voice;
+};
+
+}  // namespace engine

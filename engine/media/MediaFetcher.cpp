@@ -1,0 +1,121 @@
+#include "engine/media/MediaFetcher.h"
+
+#include <sys/stat.h>
+
+#include <chrono>
+
+#include "engine/scene/World.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+namespace {
+
+MediaResult ReadAudio(const std::string& url, AudioFormat format) {
+    MediaResult r;
+    std::string path;
+    if (!MediaFetcher::ToLocalPath(url, path)) {
+        r.error = "unsupported address " + url;
+        return r;
+    }
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        r.error = "cannot open " + path;
+        return r;
+    }
+    r.ok = true;  // the file was there; whether it makes a clip is the decoder's answer
+    if (format == AudioFormat::Aac) return r;
+    std::string error;
+    r.clip = DecodeAudioFile(path, "", &error);
+    return r;
+}
+
+MediaResult ReadPicture(const std::string& url) {
+    MediaResult r;
+    std::string path;
+    if (!MediaFetcher::ToLocalPath(url, path)) {
+        r.error = "unsupported address " + url;
+        return r;
+    }
+    std::string error;
+    r.texture = DecodeImageFile(path, "", &error);
+    r.ok = r.texture != nullptr;
+    if (!r.ok) r.error = error.empty() ? "cannot read " + path : error;
+    return r;
+}
+
+}  // namespace
+
+MediaFetcher& MediaFetcher::Instance() {
+    static MediaFetcher fetcher;
+    return fetcher;
+}
+
+bool MediaFetcher::ToLocalPath(const std::string& url, std::string& path) {
+    static const std::string kFile = "file://";
+    if (url.rfind(kFile, 0) == 0) {
+        path = url.substr(kFile.size());
+        return !path.empty();
+    }
+    if (!url.empty() && url[0] == '/') {
+        path = url;
+        return true;
+    }
+    return false;
+}
+
+void MediaFetcher::EnsureHook() {
+    World& w = World::Instance();
+    if (!w.HasLateFrameHook(m_Hook)) m_Hook = w.AddLateFrameHook([this](float) { Pump(); });
+}
+
+void MediaFetcher::FetchAudio(Owner owner, const std::string& url, AudioFormat format, Done done) {
+    EnsureHook();
+    auto req = std::make_unique<Request>();
+    req->owner = owner;
+    req->frame = Time::FrameCount();
+    req->done = std::move(done);
+    req->work = std::async(std::launch::async, [url, format] { return ReadAudio(url, format); });
+    m_Requests.push_back(std::move(req));
+}
+
+void MediaFetcher::FetchTexture(Owner owner, const std::string& url, Done done) {
+    EnsureHook();
+    auto req = std::make_unique<Request>();
+    req->owner = owner;
+    req->frame = Time::FrameCount();
+    req->done = std::move(done);
+    req->work = std::async(std::launch::async, [url] { return ReadPicture(url); });
+    m_Requests.push_back(std::move(req));
+}
+
+void MediaFetcher::Cancel(Owner owner) {
+    for (auto& r : m_Requests)
+        if (r->owner == owner) r->cancelled = true;
+}
+
+void MediaFetcher::Pump() {
+    // Finished fetches, in request order; a completion may start or cancel others.
+    std::vector<std::unique_ptr<Request>> ready;
+    for (auto it = m_Requests.begin(); it != m_Requests.end();) {
+        Request& r = **it;
+        bool finished = r.work.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        if (finished && (r.cancelled || r.frame < Time::FrameCount())) {
+            ready.push_back(std::move(*it));
+            it = m_Requests.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& r : ready) {
+        MediaResult result = r->work.get();
+        if (!r->cancelled && r->done) r->done(result);
+    }
+}
+
+void MediaFetcher::Reset() {
+    for (auto& r : m_Requests)
+        if (r->work.valid()) r->work.wait();
+    m_Requests.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+// The game binary as users and checks run it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int code = -1;
+    std::string out;
+};
+
+RunResult RunDravo(const std::string& args, const std::string& env = "") {
+    std::string cmd = env + " " + DRAVO_BINARY + " " + args + " 2>/dev/null";
+    RunResult r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+fs::path TempFile(const std::string& name) {
+    return fs::temp_directory_path() / ("dravo_cli_" + std::to_string(getpid()) + "_" + name);
+}
+
+}  // namespace
+
+TEST(CommandLineTest, HelpListsTheCommandLine) {
+    RunResult r = RunDravo("--help");
+    EXPECT_EQ(r.code, 0);
+    for (const char* flag : {"--headless", "--autoplay", "--song", "--device-song", "--screenshot", "--frames",
+                             "--list-songs", "--print-score", "--data-dir", "--catalog", "--music-dir", "--fps",
+                             "--seed", "--summary"})
+        EXPECT_NE(r.out.find(flag), std::string::npos) << flag;
+    EXPECT_NE(RunDravo("--fps 45").code, 0) << "only 30 or 60";
+}
+
+TEST(CommandLineTest, HeadlessRunsAreFixedStepAndRepeatable) {
+    fs::path data = TempFile("data");
+    RunResult a = RunDravo("--headless --fps 30 --frames 120 --data-dir " + data.string());
+    RunResult b = RunDravo("--headless --fps 30 --frames 120 --data-dir " + data.string());
+    EXPECT_EQ(a.code, 0);
+    EXPECT_NE(a.out.find("\"frames\":120"), std::string::npos) << a.out;
+    EXPECT_NE(a.out.find("\"seconds\":4.000"), std::string::npos) << a.out;
+    EXPECT_EQ(a.out, b.out);
+    fs::remove_all(data);
+}
+
+TEST(CommandLineTest, ScreenshotRendersOffscreen) {
+    fs::path png = TempFile("shot.png");
+    fs::path data = TempFile("shotdata");
+    RunResult r = RunDravo("--screenshot " + png.string() + " --frames 3 --data-dir " + data.string(),
+                     "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+    ASSERT_EQ(r.code, 0);
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(png.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(px, nullptr) << "a readable PNG";
+    EXPECT_GT(w, 0);
+    EXPECT_GT(h, w) << "the game is portrait";
+    // The frame is cleared to the night-blue backdrop before anything is drawn on it.
+    EXPECT_LT(px[0], 40);
+    EXPECT_LT(px[1], 40);
+    EXPECT_GT(px[2], px[0]);
+    stbi_image_free(px);
+    fs::remove(png);
+    fs::remove_all(data);
+}

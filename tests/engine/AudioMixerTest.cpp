@@ -1,0 +1,90 @@
+#include <memory>
+#include <vector>
+
+#include "TestSupport.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/platform/Platform.h"
+#include "engine/scene/GameObject.h"
+
+using namespace engine;
+
+namespace {
+
+std::shared_ptr<AudioClip> Constant(float value, int frames, int rate, int channels) {
+    return std::make_shared<AudioClip>("clip", rate, channels,
+                                       std::vector<float>(static_cast<size_t>(frames) * channels, value));
+}
+
+class AudioMixerTest : public WorldTest {
+protected:
+    AudioSource* Source() { return GameObject::Create("audio")->AddComponent<AudioSource>(); }
+    std::vector<float> Pull(int frames, int rate = 44100) {
+        std::vector<float> out(static_cast<size_t>(frames) * 2);
+        AudioMixer::Instance().Mix(out.data(), frames, 2, rate);
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(AudioMixerTest, HeadlessDeviceConsumesExactlyTheElapsedSamples) {
+    auto platform = CreateHeadlessPlatform();
+    PlatformOptions po;
+    po.fps = 60;
+    ASSERT_TRUE(platform->Init(po));
+    IAudioDevice& dev = platform->Audio();
+    ASSERT_TRUE(dev.Open(44100, 2));
+    dev.SetMixCallback([](float* out, int frames, int ch) { AudioMixer::Instance().Mix(out, frames, ch, 44100); });
+    AudioSource* src = Source();
+    src->SetClip(Constant(0.25f, 44100 * 2, 44100, 2));
+    src->Play();
+    for (int i = 0; i < 30; ++i) platform->NextFrameTicks();
+    EXPECT_EQ(src->TimeSamples(), 22050) << "half a second";
+    EXPECT_EQ(dev.FramesConsumed(), 22050);
+    EXPECT_FLOAT_EQ(src->Time(), 0.5f);
+    platform->Shutdown();
+}
+
+TEST_F(AudioMixerTest, SourcesSumWithVolumeAndStopAtTheirEnd) {
+    AudioSource* a = Source();
+    AudioSource* b = Source();
+    a->SetClip(Constant(0.5f, 100, 44100, 1));  // mono reaches both channels
+    b->SetClip(Constant(0.2f, 1000, 44100, 2));
+    b->SetVolume(0.5f);
+    a->Play();
+    b->Play();
+    auto out = Pull(200);
+    EXPECT_NEAR(out[0], 0.6f, 1e-4f);
+    EXPECT_NEAR(out[1], 0.6f, 1e-4f);
+    EXPECT_NEAR(out[150 * 2], 0.1f, 1e-4f) << "the short clip has ended";
+    EXPECT_FALSE(a->IsPlaying());
+    EXPECT_TRUE(b->IsPlaying());
+}
+
+TEST_F(AudioMixerTest, LoopingWrapsAndPausedSourcesHoldTheirPlace) {
+    AudioSource* s = Source();
+    s->SetClip(Constant(0.1f, 100, 44100, 2));
+    s->SetLoop(true);
+    s->Play();
+    Pull(250);
+    EXPECT_EQ(s->TimeSamples(), 50);
+    EXPECT_TRUE(s->IsPlaying());
+    s->Pause();
+    Pull(100);
+    EXPECT_EQ(s->TimeSamples(), 50);
+    EXPECT_FALSE(s->IsPlaying());
+    s->UnPause();
+    s->SetTime(0.0f);
+    Pull(10);
+    EXPECT_EQ(s->TimeSamples(), 10);
+}
+
+TEST_F(AudioMixerTest, ClipsAtAnotherRateAreResampled) {
+    AudioSource* s = Source();
+    s->SetClip(Constant(0.3f, 22050, 22050, 2));
+    s->Play();
+    Pull(44100);
+    EXPECT_EQ(s->TimeSamples(), 22050) << "one second of a 22 kHz clip at 44.1 kHz";
+    EXPECT_FALSE(s->IsPlaying());
+}
