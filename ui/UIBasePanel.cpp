@@ -61,10 +61,15 @@ void UIBasePanel::OnPanelLoadComplete(engine::GameObject* templateObject) {
         return;
     }
     if (mPanelRoot) return;  // the copy is made once
+    // Copied asleep, so its components wake under the panel's name. Not yet shown: a template whose
+    // root sits on the open layer must still open below.
+    const bool active = templateObject->ActiveSelf();
+    templateObject->SetActive(false);
     mPanelRoot = engine::Instantiate(*templateObject, mgr->m_2DUIRoot);
+    templateObject->SetActive(active);
     mPanelRoot->SetName(mUiname);
-    // Not yet shown: a template whose root sits on the open layer must still open below.
     mPanelRoot->SetLayer(UIManager::HiddenLayer());
+    mPanelRoot->SetActive(active);
     mCtrlBase = mPanelRoot->GetComponent<UIBasePanelCtrl>();
     if (!mCtrlBase) {
         engine::Log::Warning(mUiname + ": the template's root has no panel ctrl; a plain one is used");
