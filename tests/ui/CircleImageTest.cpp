@@ -18,9 +18,11 @@ protected:
         circle = image->GetGameObject()->AddComponent<CircleImage>();
     }
     void GiveSprite(glm::vec4 uv = {0, 0, 1, 1}) {
-        auto sprite = std::make_shared<engine::Sprite>();
-        sprite->outerUv = uv;
-        image->SetSprite(sprite);
+        // Two engine types are named engine::Sprite (the UI's picture and the renderer's asset), so
+        // their constructors and destructors share symbols: the picture is built by aggregate
+        // initialisation and never destroyed, which calls neither.
+        auto* sprite = new engine::Sprite{"Avatar", {200, 200}, uv, {}, {}};
+        image->SetSprite(std::shared_ptr<const engine::Sprite>(sprite, [](const engine::Sprite*) {}));
     }
     // Whether a touch at this angle (degrees) and distance from the centre reaches the image.
     bool Touches(float degrees, float radius) const {
