@@ -61,23 +61,21 @@ void UIBasePanel::OnPanelLoadComplete(engine::GameObject* templateObject) {
         return;
     }
     if (mPanelRoot) return;  // the copy is made once
-    // Copied asleep, so its components wake under the panel's name. Not yet shown: a template whose
-    // root sits on the open layer must still open below.
+    // Copied asleep, so its components wake under the panel's name, with a ctrl, and awake even when
+    // the template's root is stored inactive. Not yet shown: a template whose root sits on the open
+    // layer must still open below.
     const bool active = templateObject->ActiveSelf();
     templateObject->SetActive(false);
     mPanelRoot = engine::Instantiate(*templateObject, mgr->m_2DUIRoot);
     templateObject->SetActive(active);
     mPanelRoot->SetName(mUiname);
     mPanelRoot->SetLayer(UIManager::HiddenLayer());
-    mPanelRoot->SetActive(active);
-    mCtrlBase = mPanelRoot->GetComponent<UIBasePanelCtrl>();
-    if (!mCtrlBase) {
+    if (!mPanelRoot->GetComponent<UIBasePanelCtrl>()) {
         engine::Log::Warning(mUiname + ": the template's root has no panel ctrl; a plain one is used");
-        bool active = mPanelRoot->ActiveSelf();
-        mPanelRoot->SetActive(false);  // so the ctrl wakes with the copy, as a template's would
-        mCtrlBase = mPanelRoot->AddComponent<UIBasePanelCtrl>();
-        mPanelRoot->SetActive(active);
+        mPanelRoot->AddComponent<UIBasePanelCtrl>();
     }
+    mPanelRoot->SetActive(true);
+    mCtrlBase = mPanelRoot->GetComponent<UIBasePanelCtrl>();
     OnInit();
     if (!mCtrlBase->m_PreLoad || mIsPreOpen) {
         OnOpen(mOpenParam);

@@ -299,3 +299,26 @@ TEST_F(PanelTest, DisableLayerParksTheRootHiddenWhereverItWas) {
     EXPECT_EQ(mgr->m_2DUIRoot->GetParent(), &mgr->GetTransform());
     EXPECT_EQ(mgr->m_DisUIRoot->GetParent(), &mgr->GetTransform());
 }
+
+TEST_F(PanelTest, TemplatesThatStoreTheRootHiddenOnTheOpenLayerOrWithoutACtrlStillOpen) {
+    json hidden = PanelTemplate(ProbePanel<1>::Name());
+    hidden["active"] = false;
+    hidden["layer"] = "UI2D";
+    engine::AssetLoader::Instance().RegisterTemplate(ProbePanel<1>::Name(), hidden.dump());
+    json bare = {{"name", ProbePanel<2>::Name()}, {"children", json::array({json{{"name", "Frame"}}})}};
+    engine::AssetLoader::Instance().RegisterTemplate(ProbePanel<2>::Name(), bare.dump());
+    engine::LogCapture log;
+    auto a = Open<1>();
+    auto b = Open<2>();
+    EXPECT_TRUE(mgr->IsOpen(a.get()));
+    EXPECT_EQ(a->opens, 1);
+    EXPECT_TRUE(a->PanelRoot()->ActiveInHierarchy());
+    EXPECT_TRUE(mgr->IsOpen(b.get()));
+    ASSERT_NE(b->Ctrl(), nullptr);
+    ASSERT_NE(b->Ctrl()->ctrlCanvas, nullptr) << "a root without a canvas gets one";
+    EXPECT_EQ(b->SortingOrder(), UIManager::Step);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "ProbePanel2: the template's root has no panel ctrl; a plain one is used"));
+    b->Close();
+    a->Close();
+    EXPECT_EQ(mgr->GetTopPanel(), nullptr);
+}
