@@ -33,9 +33,9 @@ UIBasePanel::UIBasePanel(std::string UIName, UIOpenParameterPtr param)
         }));
 }
 
-UIBasePanel::~UIBasePanel() {
-    m_Alive.reset();
-    // A panel's tweens end with it (only the process's end or a test's reset drops panels).
+UIBasePanel::~UIBasePanel() = default;
+
+void UIBasePanel::StopTweens() {
     m_OpenSequence.Kill();
     m_CloseSequence.Kill();
 }

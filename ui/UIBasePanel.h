@@ -79,6 +79,8 @@ public:
     const std::string& UIName() const { return mUiname; }
     const UIOpenParameterPtr& OpenParam() const { return mOpenParam; }
     bool IsPreOpen() const { return mIsPreOpen; }
+    // Ends the open and close animations (the manager does it before it lets its panels go).
+    void StopTweens();
     const engine::Sequence& OpenSequence() const { return m_OpenSequence; }
     const engine::Sequence& CloseSequence() const { return m_CloseSequence; }
 

@@ -53,6 +53,7 @@ void UIManager::Awake() {
 
 void UIManager::OnDestroy() {
     Singleton<UIManager>::OnDestroy();
+    for (auto& [type, panel] : m_PanelDics) panel->StopTweens();
     m_BasePanels.clear();
     m_PanelDics.clear();
 }

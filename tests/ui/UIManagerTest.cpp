@@ -3,6 +3,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIDriver.h"
+#include "engine/assets/Template.h"
 
 using namespace dravo;
 using namespace paneltest;
@@ -321,4 +322,43 @@ TEST_F(PanelTest, TemplatesThatStoreTheRootHiddenOnTheOpenLayerOrWithoutACtrlSti
     b->Close();
     a->Close();
     EXPECT_EQ(mgr->GetTopPanel(), nullptr);
+}
+
+namespace {
+using UIManagerWiringTest = UiTest;
+}
+
+TEST_F(UIManagerWiringTest, TheMainSceneWiresTheCameraMaskAndRootsByName) {
+    RegisterUIComponentTypes();
+    engine::ComponentRegistry::Register<ProbeCtrl>("ProbeCtrl");
+    const char* scene = R"({"name": "Main", "children": [
+        {"name": "UICamera"},
+        {"name": "UIRoot", "children": [{"name": "Open"}, {"name": "Hidden", "children": [
+            {"name": "Dim", "components": [{"type": "Image", "color": [0, 0, 0, 0.5]}]}]}]},
+        {"name": "UIManager", "transform": {"position": [0, 0, 0]},
+         "components": [{"type": "UIManager", "m_UICamera": "UICamera", "m_Mask": "Dim",
+                         "m_2DUIRoot": "Open", "m_DisUIRoot": "Hidden"}]}]})";
+    auto tmpl = engine::Template::Parse(scene, "Main");
+    ASSERT_NE(tmpl, nullptr);
+    engine::GameObject* main = tmpl->Instantiate();
+    UIManager* mgr = UIManager::Instance();
+    ASSERT_NE(mgr, nullptr);
+    EXPECT_EQ(mgr->GetGameObject()->GetTransform().GetParent(), &main->GetTransform()) << "the scene's own manager";
+    ASSERT_NE(mgr->GetCamera(), nullptr);
+    EXPECT_EQ(mgr->GetCamera()->Name(), "UICamera");
+    ASSERT_NE(mgr->Mask(), nullptr);
+    EXPECT_EQ(mgr->Mask()->GetGameObject()->Name(), "Dim");
+    ASSERT_NE(mgr->m_2DUIRoot, nullptr);
+    EXPECT_EQ(mgr->m_2DUIRoot->GetGameObject()->Name(), "Open");
+    EXPECT_EQ(mgr->m_DisUIRoot->GetGameObject()->Name(), "Hidden");
+    EXPECT_EQ(mgr->m_2DUIRoot->GetParent(), &mgr->GetTransform());
+    EXPECT_EQ(mgr->m_DisUIRoot->GetParent(), &mgr->GetTransform());
+
+    engine::AssetLoader::Instance().RegisterTemplate(
+        ProbePanel<1>::Name(), PanelTemplate(ProbePanel<1>::Name(), json{{"m_Mask", true}}).dump());
+    auto panel = mgr->OpenPanel<ProbePanel<1>>();
+    Frames(3);
+    ASSERT_TRUE(mgr->IsOpen(panel.get()));
+    EXPECT_EQ(panel->Ctrl()->ctrlCanvas->WorldCameraName(), "UICamera");
+    EXPECT_EQ(mgr->Mask()->GetTransform().GetParent(), panel->PanelRootTransform());
 }
