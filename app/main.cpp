@@ -8,6 +8,7 @@
 
 #include "app/Options.h"
 #include "app/Paths.h"
+#include "app/ServiceQuery.h"
 #include "core/AppPaths.h"
 #include "core/Tools.h"
 #include "engine/audio/AudioDevice.h"
@@ -38,9 +39,30 @@ int main(int argc, char** argv) {
     app::Options opt;
     if (auto code = app::ParseOptions(argc, argv, opt)) return *code;
 
-    if (opt.listSongs) return NotYet("--list-songs");
-    if (opt.printScore) return NotYet("--print-score");
     if (opt.song || !opt.deviceSong.empty()) return NotYet(opt.song ? "--song" : "--device-song");
+
+    if (opt.seed) dravo::Tools::SetSeed(*opt.seed);
+    if (!opt.dataDir.empty()) dravo::AppPaths::SetDataFolder(std::filesystem::absolute(opt.dataDir).string());
+
+    engine::AssetLoader::Instance().SetRoot(dravo::AppPaths::AssetsFolder());
+
+    host::DesktopHostConfig hostConfig;
+    hostConfig.catalogDir = opt.catalog.empty() ? app::FindGeneratedDir() + "/catalog" : opt.catalog;
+    hostConfig.dataDir = dravo::AppPaths::DataFolder();
+    hostConfig.musicDir = opt.musicDir.empty() ? host::DefaultMusicDir() : opt.musicDir;
+    hostConfig.version = DRAVO_VERSION;
+    hostConfig.simulateAds = opt.simulateAds;
+    host::RegisterDesktopHost(hostConfig);
+    engine::AssetLoader::Instance().AddRoot(app::FindGeneratedDir() + "/assets");
+
+    if (opt.listSongs || opt.printScore) {
+        engine::Log::SetConsoleEnabled(false);
+        int code = app::PrintServedText(opt.listSongs ? std::nullopt : opt.printScore);
+        engine::World::Instance().Reset();
+        host::UnregisterDesktopHost();
+        return code;
+    }
+
 
     // Without a display the window backend still renders offscreen for screenshots;
     // a plain start falls back to a short headless run.
@@ -72,19 +94,6 @@ int main(int argc, char** argv) {
             engine::AudioMixer::Instance().Mix(out, frames, channels, rate);
         });
     }
-
-    if (opt.seed) dravo::Tools::SetSeed(*opt.seed);
-    if (!opt.dataDir.empty()) dravo::AppPaths::SetDataFolder(std::filesystem::absolute(opt.dataDir).string());
-
-    engine::AssetLoader::Instance().SetRoot(dravo::AppPaths::AssetsFolder());
-
-    host::DesktopHostConfig hostConfig;
-    hostConfig.catalogDir = opt.catalog.empty() ? app::FindGeneratedDir() + "/catalog" : opt.catalog;
-    hostConfig.dataDir = dravo::AppPaths::DataFolder();
-    hostConfig.musicDir = opt.musicDir.empty() ? host::DefaultMusicDir() : opt.musicDir;
-    hostConfig.version = DRAVO_VERSION;
-    hostConfig.simulateAds = opt.simulateAds;
-    host::RegisterDesktopHost(hostConfig);
 
     engine::MainLoop loop(*platform);
     int64_t frames = loop.Run(opt.frames);

@@ -5,13 +5,9 @@
 #include "content/BrovikMusicManager.h"
 #include "core/Tools.h"
 #include "core/events/EventManager.h"
+#include "data/GameDataMgr.h"
 #include "data/PlayerDataMgr.h"
 #include "engine/log/Log.h"
-
-#if __has_include("data/GameDataMgr.h")
-#include "data/GameDataMgr.h"
-#define DRAVO_HAS_GAME_DATA 1
-#endif
 
 namespace dravo {
 namespace {
@@ -19,13 +15,6 @@ namespace {
 constexpr int32_t kUnlockTypeFour = 4;  // the third unlock group; it has no member name
 
 PlayerDataMgr& Save() { return *PlayerDataMgr::Instance(); }
-
-// The run's star count starts again with every song.
-void ResetRunStars() {
-#ifdef DRAVO_HAS_GAME_DATA
-    GameDataMgr::Instance()->OnStarNumReset();
-#endif
-}
 
 std::string Format(const char* pattern, const std::string& value) {
     std::string text = pattern;
@@ -123,7 +112,7 @@ void MusicListDataMgr::OnSetStar() {
 // ---------------------------------------------------------------- current song and lookups
 
 void MusicListDataMgr::OnChangeCurMusicData(int musicID) {
-    ResetRunStars();
+    GameDataMgr::Instance()->OnStarNumReset();  // the run's stars start again with every song
     Save().OnChangeCurMusicId(musicID);
     EventManager::OnChangeGameBeginMusicNameNotify.BroadCastEvent(std::to_string(musicID));
     const MusicData* song = GetMusicDataById(musicID);

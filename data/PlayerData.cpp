@@ -1,5 +1,8 @@
 #include "data/PlayerData.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <nlohmann/json.hpp>
 
 #include "data/JsonRead.h"
@@ -103,6 +106,16 @@ std::optional<PlayerData> ParsePlayerData(std::string_view text) {
     std::optional<Json> root = Parse(text);
     if (!root || !root->is_object()) return std::nullopt;
     const Json& j = *root;
+    // An object with none of the record's keys is some other file, not a save.
+    static constexpr std::string_view kKeys[] = {
+        "openVibrate",  "openSound",     "hasComment",   "curMusicId",           "gold",
+        "diamond",      "starNum",       "curActorId",   "actorIdArray",         "musicDatas",
+        "likeMusicIds", "actorDatas",    "guide",        "firstLogin",           "totalNoteNum",
+        "dailyRecommendedMusicId",       "lastLoginDay", "beginLoginDay",        "drawCardNum",
+        "showInterNum", "showInterRewardMusicId",        "showInterGetRewardNum", "totalGameCounts",
+        "Lang",         "autoOpenEvaluation"};
+    if (std::none_of(std::begin(kKeys), std::end(kKeys), [&](std::string_view k) { return Find(j, k) != nullptr; }))
+        return std::nullopt;
     PlayerData d;
     d.openVibrate = Int(j, "openVibrate");
     d.openSound = Int(j, "openSound");

@@ -23,7 +23,11 @@ struct PlayerMusicData : BaseTable {
     int32_t dailyExperience = 0;
     int32_t hasSettlement = 0;
 
-    bool operator==(const PlayerMusicData&) const = default;
+    bool operator==(const PlayerMusicData& o) const {
+        return id == o.id && level == o.level && musicStarLevel == o.musicStarLevel &&
+               bestScoreNum == o.bestScoreNum && maxScoreId == o.maxScoreId && ad_num == o.ad_num &&
+               lockState == o.lockState && dailyExperience == o.dailyExperience && hasSettlement == o.hasSettlement;
+    }
 };
 
 // Progress on one skin.
@@ -31,7 +35,7 @@ struct PlayerActorData : BaseTable {
     bool used = false;  // the skin in use
     int32_t ad_num = 0; // unlock steps taken
 
-    bool operator==(const PlayerActorData&) const = default;
+    bool operator==(const PlayerActorData& o) const { return id == o.id && used == o.used && ad_num == o.ad_num; }
 };
 
 struct PlayerData {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <unordered_set>
 
+#include "audio/MusicAudioMgr.h"
 #include "core/AppPaths.h"
 #include "core/GameConfig.h"
 #include "core/PathConfig.h"
@@ -11,11 +12,6 @@
 #include "data/MusicListDataMgr.h"
 #include "data/SaveFile.h"
 #include "engine/log/Log.h"
-
-#if __has_include("audio/MusicAudioMgr.h")
-#include "audio/MusicAudioMgr.h"
-#define DRAVO_HAS_MUSIC_AUDIO 1
-#endif
 
 namespace dravo {
 namespace {
@@ -25,19 +21,11 @@ const std::vector<MusicData>& Catalogue() { return MusicListDataMgr::Instance()-
 const MusicData* CatalogueSong(int id) { return MusicListDataMgr::Instance()->GetMusicDataById(id); }
 
 void PauseSongLoop(const std::string& clipName) {
-#ifdef DRAVO_HAS_MUSIC_AUDIO
     if (MusicAudioMgr* audio = MusicAudioMgr::Instance()) audio->PauceLoop(clipName);
-#else
-    (void)clipName;
-#endif
 }
 
 void ResumeSongLoop(const std::string& clipName) {
-#ifdef DRAVO_HAS_MUSIC_AUDIO
     if (MusicAudioMgr* audio = MusicAudioMgr::Instance()) audio->ResumeLoop(clipName);
-#else
-    (void)clipName;
-#endif
 }
 
 }  // namespace
@@ -231,12 +219,10 @@ int PlayerDataMgr::CatalogueLevel(int id) const {
 }
 
 void PlayerDataMgr::OnUnlockMusicData(const MusicData& data) {
-    // A song the player already has keeps its stars, best score and furthest record.
-    const PlayerMusicData* have = GetDataMyID(data.id);
-    int stars = have ? have->musicStarLevel : 0;
-    int best = have ? have->bestScoreNum : 0;
-    int furthest = have ? have->maxScoreId : 0;
-    AddMusicData(data.id, data.level, stars, best, furthest, 0, 0, 0, 0);
+    // A song the player already has keeps its record as it is: rebuilding it would drop its stars,
+    // best score and furthest record, and would lock again a song won in a card draw.
+    if (GetDataMyID(data.id)) return;
+    AddMusicData(data.id, data.level, 0, 0, 0, 0, 0, 0, 0);
 }
 
 void PlayerDataMgr::OnChangePlayerMusicDataStar(int id, int starNum) {
@@ -290,7 +276,7 @@ void PlayerDataMgr::OnRemoveLikeMusic(int musicId) { std::erase(m_PlayerData.lik
 
 void PlayerDataMgr::AddAllActorData(const std::vector<SkinUnlockRule>& skins) {
     for (const SkinUnlockRule& skin : skins) {
-        m_SkinRules.emplace(skin.id, skin);
+        m_SkinRules.insert_or_assign(skin.id, skin);
         if (GetPlayerActorData(skin.id)) continue;
         PlayerActorData a;
         a.id = skin.id;

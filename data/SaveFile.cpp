@@ -111,21 +111,18 @@ std::string SaveFile::Load(const Validator& holdsRecord) {
     std::string raw;
     bool readable = ReadAll(m_Path, raw);
     std::string_view text = WithoutBom(raw);
-    if (readable && text.empty() && raw.size() == text.size()) {
-        // An empty file: nothing to keep; the backup, if any, is the save that was lost.
-    } else if (readable && holdsRecord(text)) {
-        return std::string(text);
-    }
+    if (readable && !raw.empty() && holdsRecord(text)) return std::string(text);
 
-    if (!raw.empty() || !readable) {
+    // An empty file has nothing worth keeping; anything else is kept for the player or a developer.
+    if (readable && raw.empty()) {
+        ::unlink(m_Path.c_str());
+    } else {
         std::string aside = MoveAside();
         if (aside.empty())
             engine::Log::Error("The save file " + m_Path + " holds no save record and could not be moved aside: " +
                                ErrnoText());
         else
             engine::Log::Error("The save file " + m_Path + " holds no save record; kept aside as " + aside);
-    } else {
-        ::unlink(m_Path.c_str());
     }
 
     std::string backup;

@@ -153,15 +153,20 @@ std::string AssetLoader::DefaultRoot() {
 std::string AssetLoader::Resolve(AssetKind kind, const std::string& address) const {
     if (!SafeAddress(address)) return {};
     KindFiles files = FilesOf(kind);
-    fs::path base = fs::path(m_Root) / files.folder;
     std::error_code ec;
-    for (const char* ext : files.extensions) {
-        fs::path p = base / (address + ext);
-        if (fs::is_regular_file(p, ec)) return p.string();
+    // The packaged root first, then content generated at build time.
+    std::vector<std::string> roots{m_Root};
+    roots.insert(roots.end(), m_ExtraRoots.begin(), m_ExtraRoots.end());
+    for (const std::string& root : roots) {
+        fs::path base = fs::path(root) / files.folder;
+        for (const char* ext : files.extensions) {
+            fs::path p = base / (address + ext);
+            if (fs::is_regular_file(p, ec)) return p.string();
+        }
+        // An address that carries its own extension.
+        fs::path p = base / address;
+        if (p.has_extension() && fs::is_regular_file(p, ec)) return p.string();
     }
-    // An address that carries its own extension.
-    fs::path p = base / address;
-    if (p.has_extension() && fs::is_regular_file(p, ec)) return p.string();
     return {};
 }
 

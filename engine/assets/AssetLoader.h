@@ -109,6 +109,9 @@ public:
     // The folder the addresses are under. By default the "assets" folder beside the executable (or one
     // level up, as in the build tree's tests folder, or share/dravo/assets of an installed prefix).
     void SetRoot(std::string folder) { m_Root = std::move(folder); }
+    // Further folders searched after the root, in order (content generated at build time).
+    void AddRoot(std::string folder) { m_ExtraRoots.push_back(std::move(folder)); }
+    void ClearExtraRoots() { m_ExtraRoots.clear(); }
     const std::string& Root() const { return m_Root; }
     static std::string DefaultRoot();
 
@@ -157,6 +160,7 @@ private:
     GameObject* ParkingRoot();
 
     std::string m_Root;
+    std::vector<std::string> m_ExtraRoots;
     std::map<Key, AssetPtr> m_Registered;
     std::map<Key, std::shared_ptr<detail::AssetCacheEntry>> m_Cache;
     std::vector<std::shared_ptr<detail::AssetRequest>> m_Pending;

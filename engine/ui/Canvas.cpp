@@ -1,3 +1,4 @@
+#include "engine/ui/ComponentCast.h"
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
@@ -37,10 +38,17 @@ void Canvas::LateUpdate() {
 
 const std::vector<Canvas*>& Canvas::ActiveCanvases() { return Registry(); }
 
+Canvas* Canvas::On(const GameObject* obj) {
+    if (!obj) return nullptr;
+    for (auto& c : obj->Components())
+        if (auto* canvas = ComponentCast<Canvas>(c.get()); canvas && !canvas->IsDestroyed()) return canvas;
+    return nullptr;
+}
+
 Canvas* Canvas::Find(const GameObject* obj) {
     for (const Transform* t = obj ? &obj->GetTransform() : nullptr; t; t = t->GetParent())
         for (auto& c : t->GetGameObject()->Components())
-            if (auto* canvas = dynamic_cast<Canvas*>(c.get()); canvas && canvas->IsActiveAndEnabled()) return canvas;
+            if (auto* canvas = ComponentCast<Canvas>(c.get()); canvas && canvas->IsActiveAndEnabled()) return canvas;
     return nullptr;
 }
 
@@ -85,14 +93,16 @@ void Canvas::PlaceRoot() {
     rt->SetSizeDelta(screen / m_ScaleFactor);
     rt->SetAnchoredPosition(glm::vec2(0.0f));
     // World space of the canvas = screen pixels, whatever the parent's pose.
+    // Set only what changed: every change re-dirties the world matrices of the whole UI tree.
     Transform& t = GetTransform();
-    t.SetRotation(glm::quat(1, 0, 0, 0));
+    if (t.Rotation() != glm::quat(1, 0, 0, 0)) t.SetRotation(glm::quat(1, 0, 0, 0));
     glm::vec3 parentScale = t.GetParent() ? t.GetParent()->LossyScale() : glm::vec3(1.0f);
     auto safe = [](float s) { return s == 0.0f ? 1.0f : s; };
-    t.SetLocalScale(glm::vec3(m_ScaleFactor / safe(parentScale.x), m_ScaleFactor / safe(parentScale.y),
-                              m_ScaleFactor / safe(parentScale.z)));
-    glm::vec2 pivot = rt->Pivot();
-    t.SetPosition(glm::vec3(screen * pivot, 0.0f));
+    glm::vec3 scale(m_ScaleFactor / safe(parentScale.x), m_ScaleFactor / safe(parentScale.y),
+                    m_ScaleFactor / safe(parentScale.z));
+    if (t.LocalScale() != scale) t.SetLocalScale(scale);
+    glm::vec3 position(screen * rt->Pivot(), 0.0f);
+    if (glm::any(glm::greaterThan(glm::abs(t.Position() - position), glm::vec3(1e-4f)))) t.SetPosition(position);
     rt->Apply();
 }
 

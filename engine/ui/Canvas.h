@@ -60,6 +60,8 @@ public:
     // Canvases that sort themselves, back to front (the last is drawn last and touched first).
     static std::vector<Canvas*> SortedCanvases();
     static const std::vector<Canvas*>& ActiveCanvases();
+    // The object's own canvas (enabled or not), or null.
+    static Canvas* On(const GameObject* obj);
     // The nearest enabled canvas at or above the object.
     static Canvas* Find(const GameObject* obj);
 

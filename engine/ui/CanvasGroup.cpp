@@ -1,3 +1,4 @@
+#include "engine/ui/ComponentCast.h"
 #include "engine/ui/CanvasGroup.h"
 
 #include <algorithm>
@@ -9,7 +10,9 @@ namespace {
 template <typename F>
 void WalkGroups(const GameObject* obj, F&& visit) {
     for (const Transform* t = obj ? &obj->GetTransform() : nullptr; t; t = t->GetParent()) {
-        auto* g = t->GetGameObject()->GetComponent<CanvasGroup>();
+        CanvasGroup* g = nullptr;
+        for (auto& c : t->GetGameObject()->Components())
+            if ((g = ComponentCast<CanvasGroup>(c.get()))) break;
         if (!g || !g->IsActiveAndEnabled()) continue;
         if (!visit(*g) || g->IgnoreParentGroups()) return;
     }

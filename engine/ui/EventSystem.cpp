@@ -7,7 +7,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/UiRaycaster.h"
@@ -97,8 +96,8 @@ void EventSystem::ForgetDeadObjects() {
 void EventSystem::Process() {
     const std::vector<Touch> touches = Input::Touches();  // handlers may feed input
     bool anyLive = std::any_of(m_Pointers.begin(), m_Pointers.end(), [](auto& kv) { return kv.second.live; });
+    // Raycasts see the layout of the last frame's end (and every placement set since).
     if (touches.empty() && !anyLive) return;
-    Canvas::ForceUpdateCanvases();
     ForgetDeadObjects();
     std::vector<int> seen;
     for (const Touch& t : touches) {
@@ -140,7 +139,6 @@ void EventSystem::Press(PointerState& p, glm::vec2 position) {
     d.eligibleForClick = true;
     d.dragging = false;
     d.useDragThreshold = true;
-    d.used = false;
     GameObject* hit = RaycastTop(position);
     d.pointerCurrentRaycast = hit;
     d.pointerPressRaycast = hit;

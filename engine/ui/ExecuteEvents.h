@@ -3,6 +3,7 @@
 // object up the hierarchy that has such a handler.
 #include <typeinfo>
 
+#include "engine/ui/ComponentCast.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
@@ -23,7 +24,7 @@ public:
         if (!obj || obj->IsDestroyed()) return false;
         std::vector<Handler*> handlers;
         for (auto& c : obj->Components())
-            if (auto* h = dynamic_cast<Handler*>(c.get()); h && Takes<Handler>(c.get())) handlers.push_back(h);
+            if (auto* h = ComponentCast<Handler>(c.get()); h && Takes<Handler>(c.get())) handlers.push_back(h);
         for (Handler* h : handlers) fn(*h);
         return !handlers.empty();
     }
@@ -31,7 +32,7 @@ public:
     static bool HasHandler(const GameObject* obj) {
         if (!obj || obj->IsDestroyed()) return false;
         for (auto& c : obj->Components())
-            if (dynamic_cast<Handler*>(c.get()) && Takes<Handler>(c.get())) return true;
+            if (ComponentCast<Handler>(c.get()) && Takes<Handler>(c.get())) return true;
         return false;
     }
     // The object itself or its nearest ancestor with a handler.
@@ -44,7 +45,7 @@ public:
     template <typename Handler>
     static bool Takes(const Component* c) {
         if (!c->IsActiveAndEnabled()) return false;
-        auto* gate = dynamic_cast<const IHandlerGate*>(c);
+        auto* gate = ComponentCast<IHandlerGate>(c);
         return !gate || gate->Handles(typeid(Handler));
     }
     // Delivers to the nearest object up the hierarchy that handles it; returns that object.

@@ -4,7 +4,6 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/RaycastFilter.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 
@@ -14,21 +13,6 @@ void Graphic::Awake() { RectTransform::Ensure(GetGameObject()); }
 
 RectTransform* Graphic::Rect() const { return RectTransform::Of(GetGameObject()); }
 Canvas* Graphic::GetCanvas() const { return Canvas::Find(GetGameObject()); }
-
-bool Graphic::Raycast(glm::vec2 screenPoint) const {
-    RectTransform* rt = Rect();
-    if (!rt || !rt->ContainsWorldPoint(screenPoint)) return false;
-    const Canvas* stop = GetCanvas() ? GetCanvas()->SortingCanvas() : nullptr;
-    for (const Transform* t = &GetTransform(); t; t = t->GetParent()) {
-        GameObject* obj = t->GetGameObject();
-        for (auto& c : obj->Components()) {
-            auto* f = dynamic_cast<ICanvasRaycastFilter*>(c.get());
-            if (f && c->IsActiveAndEnabled() && !f->IsRaycastLocationValid(screenPoint)) return false;
-        }
-        if (stop && obj == stop->GetGameObject()) break;
-    }
-    return true;
-}
 
 UiRect Graphic::ClipRect() const {
     constexpr float big = std::numeric_limits<float>::max() / 4;

@@ -1,5 +1,6 @@
 #pragma once
-// Something a canvas draws: a colour, whether it catches touches, and the tests a touch must pass.
+// Something a canvas draws: a colour and whether it catches touches (the raycaster tests its
+// rectangle; another shape is a raycast filter beside it).
 // Drawing itself belongs to the renderer; the logic here is what the UI needs without one.
 #include <glm/glm.hpp>
 
@@ -15,18 +16,20 @@ class RectTransform;
 class Graphic : public Component {
 public:
     const Color& GetColor() const { return m_Color; }
-    void SetColor(const Color& c) { m_Color = c; }
+    void SetColor(const Color& c) {
+        m_Color = c;
+        SetVerticesDirty();
+    }
     float Alpha() const { return m_Color.a; }
-    void SetAlpha(float a) { m_Color.a = a; }
+    void SetAlpha(float a) {
+        m_Color.a = a;
+        SetVerticesDirty();
+    }
     bool RaycastTarget() const { return m_RaycastTarget; }
     void SetRaycastTarget(bool v) { m_RaycastTarget = v; }
 
     RectTransform* Rect() const;
     Canvas* GetCanvas() const;
-
-    // True when the screen point is inside the rectangle and every raycast filter on this object and
-    // its ancestors (up to the canvas that sorts it) lets it through.
-    virtual bool Raycast(glm::vec2 screenPoint) const;
 
     // The screen rectangle that the rect masks above leave visible; the whole plane without masks.
     UiRect ClipRect() const;

@@ -1,3 +1,4 @@
+#include "engine/ui/ComponentCast.h"
 #include "engine/ui/LayoutRebuilder.h"
 
 #include <vector>
@@ -19,7 +20,7 @@ template <typename T>
 std::vector<T*> Live(GameObject* obj) {
     std::vector<T*> out;
     for (auto& c : obj->Components())
-        if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsActiveAndEnabled()) out.push_back(t);
+        if (auto* t = ComponentCast<T>(c.get()); t && c->IsActiveAndEnabled()) out.push_back(t);
     return out;
 }
 

@@ -1,3 +1,4 @@
+#include "engine/ui/ComponentCast.h"
 #include "engine/ui/LayoutUtility.h"
 
 #include <climits>
@@ -15,7 +16,7 @@ float Property(const RectTransform* rt, F&& read) {
     int best = INT_MIN;
     if (!rt) return result;
     for (auto& c : rt->GetGameObject()->Components()) {
-        auto* e = dynamic_cast<ILayoutElement*>(c.get());
+        auto* e = ComponentCast<ILayoutElement>(c.get());
         if (!e || !c->IsActiveAndEnabled()) continue;
         float v = read(*e);
         if (v < 0) continue;
@@ -52,7 +53,7 @@ float LayoutUtility::GetFlexibleSize(const RectTransform* rt, int axis) {
 bool LayoutUtility::Ignores(const RectTransform* rt) {
     if (!rt) return true;
     for (auto& c : rt->GetGameObject()->Components())
-        if (auto* i = dynamic_cast<ILayoutIgnorer*>(c.get()); i && c->IsActiveAndEnabled() && i->IgnoreLayout()) return true;
+        if (auto* i = ComponentCast<ILayoutIgnorer>(c.get()); i && c->IsActiveAndEnabled() && i->IgnoreLayout()) return true;
     return false;
 }
 

@@ -24,10 +24,6 @@ struct PointerEventData {
     GameObject* pointerPress = nullptr;           // the object that took the press
     GameObject* rawPointerPress = nullptr;
     GameObject* pointerDrag = nullptr;            // the object that takes the drag
-
-    // A handler sets it to stop the event going to parents (where the event bubbles).
-    bool used = false;
-    void Use() { used = true; }
 };
 
 }  // namespace engine

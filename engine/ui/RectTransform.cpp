@@ -1,3 +1,4 @@
+#include "engine/ui/ComponentCast.h"
 #include "engine/ui/RectTransform.h"
 
 #include <vector>
@@ -6,7 +7,12 @@
 
 namespace engine {
 
-RectTransform* RectTransform::Of(const GameObject* obj) { return obj ? obj->GetComponent<RectTransform>() : nullptr; }
+RectTransform* RectTransform::Of(const GameObject* obj) {
+    if (!obj) return nullptr;
+    for (auto& c : obj->Components())
+        if (auto* rt = ComponentCast<RectTransform>(c.get()); rt && !rt->IsDestroyed()) return rt;
+    return nullptr;
+}
 
 RectTransform* RectTransform::Ensure(GameObject* obj) {
     if (!obj) return nullptr;
@@ -102,8 +108,10 @@ UiRect RectTransform::ParentRect() const {
     return p ? p->Rect() : UiRect{};
 }
 
-UiRect RectTransform::Rect() const {
-    glm::vec2 size = ParentRect().Size() * (m_AnchorMax - m_AnchorMin) + m_SizeDelta;
+UiRect RectTransform::Rect() const { return RectIn(ParentRect()); }
+
+UiRect RectTransform::RectIn(const UiRect& parentRect) const {
+    glm::vec2 size = parentRect.Size() * (m_AnchorMax - m_AnchorMin) + m_SizeDelta;
     return {-m_Pivot.x * size.x, -m_Pivot.y * size.y, size.x, size.y};
 }
 
@@ -111,7 +119,15 @@ void RectTransform::ApplySelf() const {
     if (m_Driven || !GetGameObject()) return;
     RectTransform* parent = ParentRectTransform();
     if (!parent) return;  // a free root keeps the position it was given
-    UiRect pr = parent->Rect();
+    PlaceIn(parent->Rect());
+}
+
+void RectTransform::ApplyIn(const UiRect& parentRect) {
+    if (m_Driven || !GetGameObject() || !ParentRectTransform()) return;
+    PlaceIn(parentRect);
+}
+
+void RectTransform::PlaceIn(const UiRect& pr) const {
     glm::vec2 anchorRef = pr.Min() + pr.Size() * (m_AnchorMin + (m_AnchorMax - m_AnchorMin) * m_Pivot);
     glm::vec2 xy = anchorRef + m_AnchoredPosition;
     Transform& t = GetTransform();
@@ -157,6 +173,10 @@ UiRect RectTransform::WorldRect() const {
 
 glm::vec2 RectTransform::WorldToLocal(glm::vec2 worldPoint) const {
     ApplyChain();
+    return WorldToLocalAsPlaced(worldPoint);
+}
+
+glm::vec2 RectTransform::WorldToLocalAsPlaced(glm::vec2 worldPoint) const {
     // Cast along the view axis onto the rectangle's plane: take the point on the plane whose world
     // x, y match the screen point.
     const glm::mat4& m = GetTransform().LocalToWorldMatrix();

@@ -59,6 +59,13 @@ public:
     glm::vec2 WorldToLocal(glm::vec2 worldPoint) const;
     bool ContainsWorldPoint(glm::vec2 worldPoint) const;
 
+    // For walks that go down the tree and already know the parent's rectangle (raycasts): the own
+    // rectangle from it, and the local position written from it, without looking upwards.
+    UiRect RectIn(const UiRect& parentRect) const;
+    void ApplyIn(const UiRect& parentRect);
+    // WorldToLocal without bringing the ancestors up to date first.
+    glm::vec2 WorldToLocalAsPlaced(glm::vec2 worldPoint) const;
+
     // Writes the local position from the parent's rectangle, here and in the subtree.
     void Apply();
     // Brings this object and its ancestors up to date (after a reparenting, say).
@@ -75,6 +82,7 @@ public:
 private:
     void Changed();
     void ApplySelf() const;
+    void PlaceIn(const UiRect& parentRect) const;
 
     glm::vec2 m_AnchorMin{0.5f};
     glm::vec2 m_AnchorMax{0.5f};

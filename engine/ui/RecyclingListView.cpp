@@ -1,7 +1,9 @@
 #include "engine/ui/RecyclingListView.h"
 
 #include <algorithm>
+#include <string>
 
+#include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/ListCell.h"
 #include "engine/ui/RectTransform.h"
@@ -197,6 +199,10 @@ void RecyclingListView::RefreshVisible() {
         if (!obj) continue;
         ListCell* cell = obj->GetComponent<ListCell>();
         if (!cell) cell = obj->AddComponent<ListCell>();
+        if (std::find(m_Active.begin(), m_Active.end(), cell) != m_Active.end()) {
+            Log::Warning("RecyclingListView: the cell for row " + std::to_string(i) + " already shows another row");
+            continue;
+        }
         // A cell handed out twice (the source kept one) is taken from the parked ones.
         m_Recycled.erase(std::remove(m_Recycled.begin(), m_Recycled.end(), cell), m_Recycled.end());
         if (obj->GetTransform().GetParent() != &m_Content->GetTransform()) obj->GetTransform().SetParent(&m_Content->GetTransform(), false);

@@ -26,6 +26,12 @@ UIDriver::UIDriver(int pointerId) : m_PointerId(pointerId) {}
 
 UIDriver::~UIDriver() {
     if (m_Hook) World::Instance().RemoveLateFrameHook(m_Hook);
+    if (m_Down) Input::PointerUp(m_PointerId, m_Last);  // never leave a finger on the screen
+}
+
+bool UIDriver::Busy() const {
+    // A world reset drops the frame hook, and with it whatever was still queued.
+    return !m_Steps.empty() && m_Hook && World::Instance().HasLateFrameHook(m_Hook);
 }
 
 GameObject* UIDriver::Find(const std::string& name) {

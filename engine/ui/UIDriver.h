@@ -37,7 +37,7 @@ public:
     bool Drag(GameObject* obj, glm::vec2 screenDelta, int frames);
 
     // Steps still to feed (the last one is seen one frame after it is fed).
-    bool Busy() const { return !m_Steps.empty(); }
+    bool Busy() const;
     void Cancel();
 
 private:

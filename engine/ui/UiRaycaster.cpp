@@ -1,9 +1,12 @@
+#include "engine/ui/ComponentCast.h"
 #include "engine/ui/UiRaycaster.h"
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RaycastFilter.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 namespace {
@@ -11,9 +14,9 @@ namespace {
 // The graphics drawn as part of this canvas: its subtree, minus canvases that sort themselves.
 void CollectGraphics(GameObject* obj, const Canvas* owner, std::vector<Graphic*>& out) {
     if (!obj->ActiveInHierarchy() || obj->IsDestroyed()) return;
-    if (auto* c = obj->GetComponent<Canvas>(); c && c != owner && c->IsActiveAndEnabled() && c->SortsItself()) return;
+    if (Canvas* c = Canvas::On(obj); c && c != owner && c->IsActiveAndEnabled() && c->SortsItself()) return;
     for (auto& comp : obj->Components())
-        if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && g->IsActiveAndEnabled()) out.push_back(g);
+        if (auto* g = ComponentCast<Graphic>(comp.get()); g && g->IsActiveAndEnabled()) out.push_back(g);
     for (Transform* t : obj->GetTransform().Children()) CollectGraphics(t->GetGameObject(), owner, out);
 }
 
@@ -25,19 +28,79 @@ std::vector<Graphic*> UiRaycaster::DrawOrder() {
     return out;
 }
 
+namespace {
+
+// One walk down a canvas's tree: each node's rectangle comes from its parent's, canvas groups and
+// raycast filters are gathered on the way down, and every graphic is tested once. Graphics hit are
+// appended in drawing order.
+struct HitWalk {
+    glm::vec2 point;
+    const Canvas* owner;
+    std::vector<Graphic*>& hits;
+    std::vector<const ICanvasRaycastFilter*> filters;
+
+    void Visit(GameObject* obj, const UiRect& parentRect, bool parentHasRect, bool allowed) {
+        if (!obj->ActiveInHierarchy() || obj->IsDestroyed()) return;
+        RectTransform* rt = nullptr;
+        size_t filterMark = filters.size();
+        size_t graphicsAt = scratch.size();
+        for (auto& comp : obj->Components()) {
+            Component* c = comp.get();
+            if (c->IsDestroyed()) continue;
+            if (auto* canvas = ComponentCast<Canvas>(c); canvas && canvas != owner && canvas->IsActiveAndEnabled() &&
+                                                       canvas->SortsItself()) {
+                filters.resize(filterMark);
+                scratch.resize(graphicsAt);
+                return;
+            }
+            if (auto* r = ComponentCast<RectTransform>(c)) rt = r;
+            if (auto* g = ComponentCast<Graphic>(c); g && g->IsActiveAndEnabled()) scratch.push_back(g);
+            if (auto* f = ComponentCast<ICanvasRaycastFilter>(c); f && c->IsActiveAndEnabled()) filters.push_back(f);
+            if (auto* group = ComponentCast<CanvasGroup>(c); group && group->IsActiveAndEnabled())
+                allowed = group->IgnoreParentGroups() ? group->BlocksRaycasts() : allowed && group->BlocksRaycasts();
+        }
+        UiRect rect;
+        if (rt) {
+            UiRect pr = parentHasRect ? parentRect : UiRect{};
+            if (parentHasRect) rt->ApplyIn(pr);
+            rect = rt->RectIn(pr);
+        }
+        for (size_t i = graphicsAt; i < scratch.size(); ++i) {
+            Graphic* g = scratch[i];
+            if (!rt || !allowed || !g->RaycastTarget()) continue;
+            if (!rect.Contains(rt->WorldToLocalAsPlaced(point))) continue;
+            bool pass = true;
+            for (const ICanvasRaycastFilter* f : filters)
+                if (!f->IsRaycastLocationValid(point)) {
+                    pass = false;
+                    break;
+                }
+            if (pass) hits.push_back(g);
+        }
+        scratch.resize(graphicsAt);
+        for (Transform* t : obj->GetTransform().Children()) Visit(t->GetGameObject(), rect, rt != nullptr, allowed);
+        filters.resize(filterMark);
+    }
+    std::vector<Graphic*> scratch;
+};
+
+}  // namespace
+
 std::vector<Graphic*> UiRaycaster::RaycastAll(glm::vec2 p) {
     std::vector<Graphic*> hits;
     auto canvases = Canvas::SortedCanvases();
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         Canvas* c = *it;
         if (!c->RaycastEnabled()) continue;
-        std::vector<Graphic*> graphics;
-        CollectGraphics(c->GetGameObject(), c, graphics);
-        for (auto g = graphics.rbegin(); g != graphics.rend(); ++g) {
-            Graphic* gr = *g;
-            if (!gr->RaycastTarget() || !CanvasGroup::AllowsRaycasts(gr->GetGameObject())) continue;
-            if (gr->Raycast(p)) hits.push_back(gr);
-        }
+        std::vector<Graphic*> inCanvas;
+        HitWalk walk{p, c, inCanvas, {}, {}};
+        GameObject* root = c->GetGameObject();
+        RectTransform* rootRt = RectTransform::Of(root);
+        RectTransform* parentRt = rootRt ? rootRt->ParentRectTransform() : nullptr;
+        Transform* parent = root->GetTransform().GetParent();
+        bool allowed = !parent || CanvasGroup::AllowsRaycasts(parent->GetGameObject());
+        walk.Visit(root, parentRt ? parentRt->Rect() : UiRect{}, parentRt != nullptr, allowed);
+        hits.insert(hits.end(), inCanvas.rbegin(), inCanvas.rend());
     }
     return hits;
 }

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -59,6 +60,23 @@ TEST(CommandLineTest, HeadlessRunsAreFixedStepAndRepeatable) {
     EXPECT_NE(a.out.find("\"seconds\":4.000"), std::string::npos) << a.out;
     EXPECT_EQ(a.out, b.out);
     fs::remove_all(data);
+}
+
+TEST(CommandLineTest, ListsTheCatalogueAndPrintsScoresAsServed) {
+    fs::path cat = TempFile("catalog");
+    fs::create_directories(cat / "scores");
+    std::ofstream(cat / "catalog.json") << R"([{"id":3,"name":"Tide"}])";
+    std::ofstream(cat / "scores" / "3.json") << R"([{"id":1,"t":0,"st":1200}])";
+    RunResult list = RunDravo("--list-songs --catalog " + cat.string());
+    EXPECT_EQ(list.code, 0);
+    EXPECT_EQ(list.out, "[{\"id\":3,\"name\":\"Tide\"}]\n");
+    RunResult score = RunDravo("--print-score 3 --catalog " + cat.string());
+    EXPECT_EQ(score.code, 0);
+    EXPECT_EQ(score.out, "[{\"id\":1,\"t\":0,\"st\":1200}]\n");
+    RunResult missing = RunDravo("--print-score 4 --catalog " + cat.string());
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_EQ(missing.out, "");
+    fs::remove_all(cat);
 }
 
 TEST(CommandLineTest, ScreenshotRendersOffscreen) {

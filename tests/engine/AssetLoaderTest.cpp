@@ -139,6 +139,19 @@ TEST_F(AssetLoaderTest, FilesResolveByKindFolderAndTextLosesItsByteOrderMark) {
     }
 }
 
+TEST_F(AssetLoaderTest, GeneratedContentIsFoundAfterThePackagedRoot) {
+    WriteScratch("tables/Both.json", "packaged");
+    auto generated = ScratchRoot() / "generated";
+    std::filesystem::create_directories(generated / "tables");
+    std::ofstream(generated / "tables/Both.json") << "generated";
+    std::ofstream(generated / "tables/OnlyGenerated.json") << "only";
+    Loader().AddRoot(generated.string());
+    EXPECT_EQ(Loader().LoadSync<TextAsset>("Both")->Text(), "packaged");
+    ASSERT_NE(Loader().LoadSync<TextAsset>("OnlyGenerated"), nullptr);
+    EXPECT_EQ(Loader().LoadSync<TextAsset>("OnlyGenerated")->Text(), "only");
+    Loader().ClearExtraRoots();
+}
+
 TEST_F(AssetLoaderTest, RegisteredAssetsComeBeforeFiles) {
     WriteScratch("tables/Prop.json", "from file");
     Loader().RegisterText("Prop", "from memory");

@@ -75,3 +75,17 @@ TEST_F(UiTest, CanvasesSortByLayerThenOrderThenHierarchy) {
     EXPECT_EQ(nested->SortingCanvas(), ui10) << "a nested canvas draws with its parent";
     EXPECT_EQ(nested->SortingLayerOrder(), SortingLayers::Order("UI"));
 }
+
+TEST_F(UiTest, AnIdleCanvasLeavesItsTransformsUntouched) {
+    // Renderers skip unchanged transforms by their version; the per-frame canvas update must not
+    // bump it when nothing moved.
+    Canvas* canvas = MakeCanvas("Canvas");
+    canvas->GetGameObject()->AddComponent<CanvasScaler>();
+    Image* image = MakeImage("Image", canvas, {100, 100}, {10, 20});
+    Frames(1);
+    unsigned before = image->GetTransform().Version();
+    Frames(3);
+    EXPECT_EQ(image->GetTransform().Version(), before);
+    Rect(image)->SetAnchoredPosition({11, 20});
+    EXPECT_NE(image->GetTransform().Version(), before);
+}

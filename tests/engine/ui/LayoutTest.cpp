@@ -154,3 +154,36 @@ TEST(RichTextTest, TagsBecomeRunsAndUnpairedTagsStayText) {
     EXPECT_EQ(runs[5].text, "<u>f</u><b>g") << "unknown and unclosed tags are shown as typed";
     EXPECT_EQ(RichText::Strip("<color=red>x</color><color=nope>y</color>"), "x<color=nope>y</color>");
 }
+
+TEST_F(UiTest, HorizontalGroupStacksAlongX) {
+    Canvas* canvas = MakeCanvas("Canvas");
+    GameObject* row = MakeBox("Row", canvas, {500, 80});
+    auto* group = row->AddComponent<HorizontalLayoutGroup>();
+    group->SetSpacing(10);
+    group->SetPadding({5, 0, 0, 0});
+    group->SetChildForceExpandWidth(false);
+    group->SetChildAlignment(TextAnchor::MiddleLeft);
+    GameObject* a = MakeBox("A", row, {0, 0});
+    a->AddComponent<LayoutElement>()->SetPreferredWidth(100);
+    GameObject* b = MakeBox("B", row, {0, 0});
+    b->AddComponent<LayoutElement>()->SetPreferredWidth(50);
+    Canvas::ForceUpdateCanvases();
+    UiRect rr = Rect(row)->WorldRect(), ra = Rect(a)->WorldRect(), rb = Rect(b)->WorldRect();
+    EXPECT_NEAR(ra.x, rr.x + 5, 1e-3);
+    EXPECT_NEAR(rb.x, rr.x + 5 + 100 + 10, 1e-3);
+    EXPECT_NEAR(rb.width, 50, 1e-3);
+    EXPECT_NEAR(ra.height, 80, 1e-3) << "height expanded across the row";
+}
+
+TEST(TextLayoutTest, TruncationKeepsTheLinesThatFit) {
+    engine::World::Instance().Reset();
+    GameObject* obj = GameObject::Create("T");
+    RectTransform::Ensure(obj)->SetSizeDelta({50, 30});  // five characters a line at size 20 half-width 10
+    auto* text = obj->AddComponent<Text>();
+    text->SetFontSize(20);
+    text->SetText("one two three");
+    EXPECT_EQ(text->Layout().lines, (std::vector<std::string>{"one"})) << "24-unit lines: one fits in 30";
+    text->SetVerticalOverflow(Text::VerticalOverflow::Overflow);
+    EXPECT_EQ(text->Layout().lines.size(), 3u);
+    engine::World::Instance().Reset();
+}

@@ -99,4 +99,12 @@ TEST_F(UiTest, InputFieldTakesTypingWhileSelectedAndEndsTheEditWhenLeft) {
     EXPECT_FALSE(field->IsFocused());
     EXPECT_EQ(changes, (std::vector<std::string>{"-1234", "-123"}));
     EXPECT_EQ(ends, (std::vector<std::string>{"-123"}));
+
+    Tap({512, 1024});
+    field->InsertText("\n9");  // a single-line field drops line breaks
+    Input::KeyChanged(Key::Enter, true);
+    Frames(1);
+    Input::KeyChanged(Key::Enter, false);
+    EXPECT_FALSE(field->IsFocused()) << "Enter submits";
+    EXPECT_EQ(ends.back(), "-1239");
 }
