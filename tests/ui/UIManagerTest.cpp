@@ -362,3 +362,18 @@ TEST_F(UIManagerWiringTest, TheMainSceneWiresTheCameraMaskAndRootsByName) {
     EXPECT_EQ(panel->Ctrl()->ctrlCanvas->WorldCameraName(), "UICamera");
     EXPECT_EQ(mgr->Mask()->GetTransform().GetParent(), panel->PanelRootTransform());
 }
+
+namespace {
+struct AdapterProbe : engine::Component {};
+}  // namespace
+
+TEST_F(PanelTest, PanelsThatAskForItGetTheUiCameraAdapter) {
+    engine::ComponentRegistry::Register<AdapterProbe>("AdaptUICamera");
+    Template<1>(json{{"m_NeedAdapt", true}});
+    Template<2>();
+    auto adapted = Open<1>();
+    auto plain = Open<2>();
+    engine::ComponentRegistry::Unregister("AdaptUICamera");
+    EXPECT_NE(adapted->PanelRoot()->GetComponent<AdapterProbe>(), nullptr);
+    EXPECT_EQ(plain->PanelRoot()->GetComponent<AdapterProbe>(), nullptr);
+}
