@@ -219,9 +219,11 @@ public:
     explicit FadingPanel(UIOpenParameterPtr p) : ProbePanelBase("ProbePanel1", std::move(p)) {}
     void OnPreClose() override {
         ProbePanelBase::OnPreClose();
-        AppendCloseTween(engine::Tweens::To([this] { return fade; }, [this](float v) { fade = v; }, 0.0f, 0.5f));
+        if (fadeOnClose)
+            AppendCloseTween(engine::Tweens::To([this] { return fade; }, [this](float v) { fade = v; }, 0.0f, 0.5f));
     }
     float fade = 1.0f;
+    bool fadeOnClose = true;
 };
 }  // namespace
 
@@ -249,6 +251,16 @@ TEST_F(PanelTest, ACloseAnimationKeepsThePanelDrawnUntilItEndsThenTheCallbackRun
     EXPECT_FALSE(root->ActiveSelf());
     EXPECT_EQ(root->Layer(), engine::World::NameToLayer("DisUI"));
     EXPECT_EQ(EventManager::OnChangeDiamondNotify.HandlerCount(), 0u);
+
+    // Once a panel has animated its close, a close without tweens still finishes (on the next frame).
+    panel->fadeOnClose = false;
+    mgr->OpenPanel<FadingPanel>();
+    ASSERT_TRUE(mgr->IsOpen(panel.get()));
+    int closed = 0;
+    panel->Close(engine::Action<>::FromLambda([&] { ++closed; }));
+    Frames(2);
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(root->ActiveSelf());
 }
 
 TEST_F(PanelTest, APreLoadedPanelArrivesHiddenAndShowsOnItsFirstOpen) {
