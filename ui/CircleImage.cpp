@@ -91,7 +91,7 @@ void CircleImage::ModifyMesh(UIMesh& mesh) {
     glm::vec4 uv(0.0f);
     Color32 color;
     if (image) {
-        if (image->GetSprite()) uv = image->GetSprite()->outerUv;
+        if (image->GetSprite()) uv = image->GetSprite()->OuterUv();
         const engine::Color& c = image->GetColor();
         color = {To8(c.r), To8(c.g), To8(c.b), To8(c.a)};
     }

@@ -18,11 +18,10 @@ protected:
         circle = image->GetGameObject()->AddComponent<CircleImage>();
     }
     void GiveSprite(glm::vec4 uv = {0, 0, 1, 1}) {
-        // Two engine types are named engine::Sprite (the UI's picture and the renderer's asset), so
-        // their constructors and destructors share symbols: the picture is built by aggregate
-        // initialisation and never destroyed, which calls neither.
-        auto* sprite = new engine::Sprite{"Avatar", {200, 200}, uv, {}, {}};
-        image->SetSprite(std::shared_ptr<const engine::Sprite>(sprite, [](const engine::Sprite*) {}));
+        // A 1000 x 1000 texture whose rectangle covers the given texture coordinates.
+        auto texture = std::make_shared<engine::Texture>("atlas", 1000, 1000, std::vector<uint8_t>(1000 * 1000 * 4));
+        engine::SpriteRect rect{uv.x * 1000, uv.y * 1000, (uv.z - uv.x) * 1000, (uv.w - uv.y) * 1000};
+        image->SetSprite(std::make_shared<engine::Sprite>("Avatar", texture, rect));
     }
     // Whether a touch at this angle (degrees) and distance from the centre reaches the image.
     bool Touches(float degrees, float radius) const {
