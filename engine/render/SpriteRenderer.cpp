@@ -59,12 +59,8 @@ void SpriteRenderer::Rebuild() const {
     glm::vec2 lo = -m_Sprite->Pivot() * size, hi = lo + size;
     if (m_FlipX) std::swap(lo.x, hi.x), lo.x = -lo.x, hi.x = -hi.x;
     if (m_FlipY) std::swap(lo.y, hi.y), lo.y = -lo.y, hi.y = -hi.y;
-    glm::vec2 uv0(0.0f), uv1(1.0f);
-    if (const auto& tex = m_Sprite->GetTexture(); tex && tex->Width() > 0 && tex->Height() > 0) {
-        const SpriteRect& r = m_Sprite->Rect();
-        uv0 = {r.x / tex->Width(), r.y / tex->Height()};
-        uv1 = {(r.x + r.width) / tex->Width(), (r.y + r.height) / tex->Height()};
-    }
+    glm::vec4 outer = m_Sprite->OuterUv();
+    glm::vec2 uv0(outer.x, outer.y), uv1(outer.z, outer.w);
     // A flip mirrors the picture about the pivot: the quad moves to the other side, the texture runs backwards.
     if (m_FlipX) std::swap(uv0.x, uv1.x);
     if (m_FlipY) std::swap(uv0.y, uv1.y);
