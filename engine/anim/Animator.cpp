@@ -136,7 +136,10 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
 
 Animator::Animator() : m_Controller(std::make_shared<AnimatorController>()) {}
 
-Animator::~Animator() { AnimSystem::Remove(this); }
+Animator::~Animator() {
+    *m_Alive = false;
+    AnimSystem::Remove(this);
+}
 
 AnimatorController& Animator::EditController() {
     if (m_Controller.use_count() > 1) m_Controller = std::make_shared<AnimatorController>(*m_Controller);
@@ -301,19 +304,19 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
     return true;
 }
 
-void Animator::Advance(Playing& p, float dt) {
-    if (p.state < 0) return;
+bool Animator::Advance(Playing& p, float dt) {
+    if (p.state < 0) return true;
     const AnimatorStateDef& s = m_Controller->states[static_cast<size_t>(p.state)];
     float len = StateLength(p.state);
     float t0 = p.time, t1 = p.time + dt * m_Speed * s.speed;
     bool fromStart = p.fresh;
     p.fresh = false;
     p.time = t1;
-    if (!s.clip || s.clip->Events().empty() || t1 < t0) return;
+    if (!s.clip || s.clip->Events().empty() || t1 < t0) return true;
     bool loop = s.clip->Loop() && len > 0.0f;
     if (!loop) {
         t1 = std::min(t1, len);
-        if (t0 > len) return;
+        if (t0 > len) return true;
     }
     // Events in (t0, t1] of every cycle crossed; one at the very start fires on the state's first tick.
     std::vector<const AnimationEvent*> due;
@@ -330,7 +333,13 @@ void Animator::Advance(Playing& p, float dt) {
     }
     std::vector<AnimationEvent> copies;
     for (auto* e : due) copies.push_back(*e);  // a handler may change the controller
-    for (auto& e : copies) GetGameObject()->SendMessage(e.function, e.parameter);
+    std::shared_ptr<bool> alive = m_Alive;
+    GameObject* owner = GetGameObject();
+    for (auto& e : copies) {
+        owner->SendMessage(e.function, e.parameter);
+        if (!*alive) return false;
+    }
+    return true;
 }
 
 namespace {
@@ -458,9 +467,9 @@ void Animator::Tick(float dt) {
             break;
         }
     }
-    Advance(m_Cur, dt);
+    if (!Advance(m_Cur, dt)) return;
     if (m_Fading) {
-        Advance(m_Next, dt);
+        if (!Advance(m_Next, dt)) return;
         m_FadeTime += dt * m_Speed;
         if (m_FadeTime >= m_FadeDuration) {
             m_Cur = m_Next;

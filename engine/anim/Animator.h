@@ -139,7 +139,8 @@ private:
     AnimatorController& EditController();
     void ResetToDefault();
     void StartFade(int state, float seconds, float normalizedOffset);
-    void Advance(Playing& p, float dt);
+    // false when an event handler destroyed the animator (nothing of it may be touched then).
+    bool Advance(Playing& p, float dt);
     void Apply();
     void SetParam(int hash, float v, std::string_view name);
     float GetParam(int hash) const;
@@ -154,6 +155,7 @@ private:
     float m_FadeDuration = 0, m_FadeTime = 0;
     bool m_Entered = false;  // the default state has been entered since the last enable
     float m_Speed = 1;
+    std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);
 };
 
 }  // namespace engine

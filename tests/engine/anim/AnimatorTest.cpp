@@ -247,3 +247,20 @@ TEST_F(AnimatorTest, TemplatesDeclareStatesParametersAndTransitions) {
     AssetLoader::Instance().LoadSync<Template>("BadAnim")->Instantiate();
     EXPECT_TRUE(log.ContainsSubstring("transition to unknown state Nowhere"));
 }
+
+TEST_F(AnimatorTest, AnEventThatDestroysTheAnimatorEndsItsTick) {
+    GameObject* o = GameObject::Create("Fx");
+    auto* killer = o->AddComponent<PedalProbe>();
+    killer->RegisterMessage("OnEnd", Component::MessageHandler::FromLambda([killer](const Component::MessageArg&) {
+        GameObject::DestroyImmediate(killer->GetGameObject()->GetComponent<Animator>());
+    }));
+    auto* a = o->AddComponent<Animator>();
+    auto clip = Ramp("Fx", "LightAlphe", 0, 1, 1.0f);
+    clip->AddEvent({0.5f, "OnEnd", ""});
+    clip->AddEvent({0.6f, "OnHit", "late"});
+    a->AddState("Fx", clip);
+    Frames(60);
+    EXPECT_EQ(o->GetComponent<Animator>(), nullptr);
+    EXPECT_TRUE(killer->hits.empty());  // nothing after the destroying event
+    EXPECT_LT(killer->LightAlphe, 0.6f);
+}
