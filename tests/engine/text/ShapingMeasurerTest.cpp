@@ -1,0 +1,80 @@
+#include <memory>
+
+#include "TextTestSupport.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/text/ShapingTextMeasurer.h"
+#include "engine/text/UiTextLayout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+
+namespace {
+
+class ShapingMeasurerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!texttest::HasFont("NotoSans-Regular.ttf")) GTEST_SKIP() << "NotoSans-Regular.ttf is not installed";
+        World::Instance().Reset();
+        Text::SetMeasurer(std::make_shared<ShapingTextMeasurer>());
+    }
+    void TearDown() override {
+        Text::SetMeasurer(nullptr);
+        World::Instance().Reset();
+    }
+    Text* MakeText(const std::string& content, glm::vec2 size) {
+        GameObject* obj = GameObject::Create("Label");
+        RectTransform::Ensure(obj)->SetSizeDelta(size);
+        Text* t = obj->AddComponent<Text>();
+        t->SetText(content);
+        t->SetFontSize(20);
+        return t;
+    }
+};
+
+}  // namespace
+
+TEST_F(ShapingMeasurerTest, WiderStringsMeasureWiderThroughTheText) {
+    Text* t = MakeText("Hi", {400, 100});
+    float narrow = t->PreferredWidth();
+    t->SetText("Hello, wide world");
+    float wide = t->PreferredWidth();
+    EXPECT_GT(narrow, 0.0f);
+    EXPECT_GT(wide, narrow);
+    t->SetText("iiiiiiii");
+    float thin = t->PreferredWidth();
+    t->SetText("WWWWWWWW");
+    EXPECT_GT(t->PreferredWidth(), 2 * thin) << "real advances, not half the size per character";
+    TextLayouter layouter;
+    EXPECT_NEAR(Text::Measurer().LineHeight("EN", 20), layouter.Layout("x", "EN", 20).lines[0].height, 1e-3f);
+}
+
+TEST_F(ShapingMeasurerTest, BestFitShrinksLongerTextsWithRealMetrics) {
+    Text* shortText = MakeText("Go", {200, 40});
+    Text* longText = MakeText("Continue the adventure", {200, 40});
+    for (Text* t : {shortText, longText}) {
+        t->SetBestFit(true);
+        t->SetBestFitMinSize(6);
+        t->SetBestFitMaxSize(40);
+        t->SetHorizontalOverflow(Text::HorizontalOverflow::Overflow);
+    }
+    EXPECT_GT(shortText->ResolvedFontSize(), longText->ResolvedFontSize());
+    int size = longText->ResolvedFontSize();
+    EXPECT_LE(Text::Measurer().Width(longText->DisplayText(), "Default", size), 200.0f);
+    EXPECT_GT(Text::Measurer().Width(longText->DisplayText(), "Default", size + 1), 200.0f)
+        << "the largest size that fits";
+}
+
+TEST_F(ShapingMeasurerTest, AUiTextLaysOutAsDrawn) {
+    Text* t = MakeText("<b>Score</b> <color=#00FF00>120</color>", {300, 60});
+    t->SetAlignment(TextAnchor::MiddleCenter);
+    TextLayouter layouter;
+    TextLayoutResult r = LayoutUiText(*t, layouter);
+    ASSERT_EQ(r.lines.size(), 1u);
+    EXPECT_EQ(r.LineText(0), "Score 120");
+    EXPECT_NEAR(r.lines[0].x, (300 - r.lines[0].width) / 2, 1e-3f);
+    EXPECT_NEAR(r.lines[0].top, (60 - r.height) / 2, 1e-3f);
+    EXPECT_FLOAT_EQ(r.glyphs.back().color.g, 1.0f);
+    EXPECT_FLOAT_EQ(r.glyphs.back().color.r, 0.0f);
+}
