@@ -94,7 +94,12 @@ bool FontFace::HasGlyph(char32_t c) const {
 
 void FontFace::Shape(const std::u32string& text, size_t start, size_t count, bool rightToLeft, uint32_t script,
                      const std::string& language, std::vector<ShapedGlyph>& out) const {
-    thread_local hb_buffer_t* buffer = hb_buffer_create();
+    struct Buffer {
+        hb_buffer_t* b = hb_buffer_create();
+        ~Buffer() { hb_buffer_destroy(b); }
+    };
+    thread_local Buffer held;  // reused: shaping allocates nothing once it has grown
+    hb_buffer_t* buffer = held.b;
     hb_buffer_clear_contents(buffer);
     hb_buffer_add_utf32(buffer, reinterpret_cast<const uint32_t*>(text.data()), static_cast<int>(text.size()),
                         static_cast<unsigned>(start), static_cast<int>(count));
