@@ -41,7 +41,7 @@ bool GlyphAtlas::Place(int w, int h, int& x, int& y) {
 }
 
 const AtlasGlyph* GlyphAtlas::Glyph(const FontFace& face, uint32_t glyph, int pixelSize, bool bold, bool italic) {
-    Key key{&face, glyph, pixelSize, bold, italic};
+    Key key{&face, glyph, pixelSize, static_cast<uint8_t>((bold ? 1 : 0) | (italic ? 2 : 0))};
     if (auto it = m_Glyphs.find(key); it != m_Glyphs.end()) return it->second.visible ? &it->second.glyph : nullptr;
     Slot& slot = m_Glyphs[key];
     GlyphBitmap bm;

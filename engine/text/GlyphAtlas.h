@@ -3,10 +3,9 @@
 // italic) drawn once, and the textured quads that draw a laid-out text from it. The renderer uploads
 // the pixels when Version() changes.
 #include <cstdint>
-#include <map>
+#include <unordered_map>
 #include <memory>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "engine/render/Renderer.h"
@@ -51,7 +50,20 @@ public:
     void Clear();
 
 private:
-    using Key = std::tuple<const FontFace*, uint32_t, int, bool, bool>;
+    struct Key {
+        const FontFace* face;
+        uint32_t glyph;
+        int size;
+        uint8_t flags;  // 1 bold, 2 italic
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            size_t h = std::hash<const void*>()(k.face);
+            h ^= (static_cast<size_t>(k.glyph) << 20) ^ (static_cast<size_t>(k.size) << 4) ^ k.flags;
+            return h * 0x9E3779B97F4A7C15ull;
+        }
+    };
     struct Slot {
         bool visible = false;
         AtlasGlyph glyph;
@@ -60,7 +72,7 @@ private:
 
     int m_Width, m_Height, m_MaxHeight;
     std::vector<uint8_t> m_Alpha;
-    std::map<Key, Slot> m_Glyphs;
+    std::unordered_map<Key, Slot, KeyHash> m_Glyphs;
     int m_ShelfX = 0, m_ShelfY = 0, m_ShelfHeight = 0;
     uint64_t m_Version = 0;
     bool m_FullLogged = false;
