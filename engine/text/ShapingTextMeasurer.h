@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "engine/text/FontLibrary.h"
@@ -19,6 +20,9 @@ public:
 
     float Width(const std::string& utf8, const std::string& font, int fontSize) const override;
     float LineHeight(const std::string& font, int fontSize) const override;
+    // Breaks as the drawn text breaks (TextLayouter): between CJK characters, between Thai clusters.
+    TextBlock Layout(const std::string& text, const std::string& font, int fontSize, float wrapWidth,
+                     float lineSpacing) const override;
 
 private:
     // Shaping is size-free, so one shaping serves every size automatic sizing tries.
@@ -27,6 +31,9 @@ private:
     mutable std::mutex m_Mutex;
     mutable std::map<std::pair<std::string, std::string>, float> m_WidthEm;
     mutable std::map<std::string, float> m_LineHeightEm;
+    // Automatic sizing lays the same text out at a handful of sizes, again on every query.
+    using BlockKey = std::tuple<std::string, std::string, int, float, float>;
+    mutable std::map<BlockKey, TextBlock> m_Blocks;
 };
 
 }  // namespace engine

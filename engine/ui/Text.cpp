@@ -78,7 +78,7 @@ std::string Text::DisplayText() const { return m_RichText ? RichText::Strip(m_Te
 
 bool Text::Fits(int size, float width, float height) const {
     bool wrap = m_HOverflow == HorizontalOverflow::Wrap;
-    TextBlock b = LayoutText(Measurer(), DisplayText(), m_Font, size, wrap ? width : 0.0f, m_LineSpacing);
+    TextBlock b = Measurer().Layout(DisplayText(), m_Font, size, wrap ? width : 0.0f, m_LineSpacing);
     return b.width <= width + 1e-3f && b.height <= height + 1e-3f;
 }
 
@@ -104,7 +104,7 @@ TextBlock Text::Layout() const {
     RectTransform* rt = Rect();
     float width = rt ? rt->Size().x : 0.0f;
     bool wrap = m_HOverflow == HorizontalOverflow::Wrap;
-    TextBlock b = LayoutText(Measurer(), DisplayText(), m_Font, ResolvedFontSize(), wrap ? width : 0.0f, m_LineSpacing);
+    TextBlock b = Measurer().Layout(DisplayText(), m_Font, ResolvedFontSize(), wrap ? width : 0.0f, m_LineSpacing);
     if (m_VOverflow == VerticalOverflow::Truncate && rt) {
         float lineH = Measurer().LineHeight(m_Font, ResolvedFontSize()) * m_LineSpacing;
         size_t fit = lineH > 0 ? static_cast<size_t>((rt->Size().y + 1e-3f) / lineH) : b.lines.size();
@@ -119,14 +119,14 @@ TextBlock Text::Layout() const {
 }
 
 float Text::PreferredWidth() const {
-    return LayoutText(Measurer(), DisplayText(), m_Font, m_FontSize, 0.0f, m_LineSpacing).width;
+    return Measurer().Layout(DisplayText(), m_Font, m_FontSize, 0.0f, m_LineSpacing).width;
 }
 
 float Text::PreferredHeight() const {
     RectTransform* rt = Rect();
     bool wrap = m_HOverflow == HorizontalOverflow::Wrap;
     float width = wrap && rt ? rt->Size().x : 0.0f;
-    return LayoutText(Measurer(), DisplayText(), m_Font, m_FontSize, width, m_LineSpacing).height;
+    return Measurer().Layout(DisplayText(), m_Font, m_FontSize, width, m_LineSpacing).height;
 }
 
 }  // namespace engine

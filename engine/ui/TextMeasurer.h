@@ -8,24 +8,28 @@
 
 namespace engine {
 
+struct TextBlock {
+    std::vector<std::string> lines;
+    float width = 0;   // of the widest line
+    float height = 0;  // lines x line height x line spacing
+};
+
 class ITextMeasurer {
 public:
     virtual ~ITextMeasurer() = default;
     // Width of one line of text (no line breaks inside).
     virtual float Width(const std::string& utf8, const std::string& font, int fontSize) const = 0;
     virtual float LineHeight(const std::string& font, int fontSize) const = 0;
+    // Lines of a text broken to a width (LayoutText below); a shaping measurer breaks by the rules
+    // of each script instead.
+    virtual TextBlock Layout(const std::string& text, const std::string& font, int fontSize, float wrapWidth,
+                             float lineSpacing) const;
 };
 
 class SimpleTextMeasurer : public ITextMeasurer {
 public:
     float Width(const std::string& utf8, const std::string& font, int fontSize) const override;
     float LineHeight(const std::string& font, int fontSize) const override;
-};
-
-struct TextBlock {
-    std::vector<std::string> lines;
-    float width = 0;   // of the widest line
-    float height = 0;  // lines x line height x line spacing
 };
 
 // Breaks text into lines: at its own line breaks, and at spaces (or anywhere inside a word too long)

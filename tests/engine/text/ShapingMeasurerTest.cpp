@@ -78,3 +78,25 @@ TEST_F(ShapingMeasurerTest, AUiTextLaysOutAsDrawn) {
     EXPECT_FLOAT_EQ(r.glyphs.back().color.g, 1.0f);
     EXPECT_FLOAT_EQ(r.glyphs.back().color.r, 0.0f);
 }
+
+TEST_F(ShapingMeasurerTest, TheTextWrapsAsItIsDrawn) {
+    if (!texttest::HasFont("NotoSansCJK-Regular.ttc")) GTEST_SKIP() << "NotoSansCJK-Regular.ttc is not installed";
+    // Japanese has no spaces: the lines break between characters, not only inside an overlong word.
+    Text* t = MakeText("Start \u97F3\u697D\u306B\u5408\u308F\u305B\u3066\u8DF3\u3073\u307E\u3059", {130, 400});
+    t->SetFont("JP");
+    TextBlock block = t->Layout();
+    TextLayouter layouter;
+    TextLayoutResult drawn = LayoutUiText(*t, layouter);
+    ASSERT_EQ(block.lines.size(), drawn.lines.size());
+    EXPECT_EQ(block.lines[0].rfind("Start \u97F3", 0), 0u) << "the first line is filled, not cut at the space";
+    EXPECT_GT(block.lines.size(), 1u);
+    for (size_t i = 0; i < block.lines.size(); ++i) {
+        std::string line = drawn.LineText(i);
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        EXPECT_EQ(block.lines[i], line);
+        EXPECT_LE(Text::Measurer().Width(block.lines[i], "JP", 20), 130.0f + 1e-3f);
+    }
+    EXPECT_NEAR(block.height, drawn.height, 1e-3f);
+    t->SetFontSize(0);
+    EXPECT_EQ(t->PreferredWidth(), 0.0f);
+}
