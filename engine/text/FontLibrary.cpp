@@ -77,12 +77,27 @@ std::optional<FontLocation> MatchPattern(FcConfig* config, FcPattern* pattern, c
 }  // namespace
 
 FontLibrary::FontLibrary() {
-    FcConfig* config = FcInitLoadConfigAndFonts();
+    m_Config = FcInitLoadConfigAndFonts();
+    if (!m_Config) Log::Error("fontconfig could not be initialised; texts have no fonts");
+    ListFiles();
+}
+
+FontLibrary::FontLibrary(const std::vector<std::string>& fontDirs, bool systemFonts) {
+    FcConfig* config = systemFonts ? FcInitLoadConfigAndFonts() : FcConfigCreate();
     m_Config = config;
     if (!config) {
         Log::Error("fontconfig could not be initialised; texts have no fonts");
         return;
     }
+    for (const std::string& dir : fontDirs)
+        if (!FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8*>(dir.c_str())))
+            Log::Warning("Font folder not read: " + dir);
+    ListFiles();
+}
+
+void FontLibrary::ListFiles() {
+    FcConfig* config = static_cast<FcConfig*>(m_Config);
+    if (!config) return;
     FcPattern* all = FcPatternCreate();
     FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, nullptr);
     if (FcFontSet* set = FcFontList(config, all, objects)) {
@@ -241,6 +256,7 @@ std::shared_ptr<const FontChain> FontLibrary::Chain(const std::string& font) {
     std::lock_guard<std::recursive_mutex> lock(m_Mutex);
     if (auto it = m_Chains.find(font); it != m_Chains.end()) return it->second;
     auto chain = BuildChain(font);
+    if (chain->Empty()) Log::Error("No font for \"" + font + "\"; its texts show nothing");
     m_Chains[font] = chain;
     return chain;
 }

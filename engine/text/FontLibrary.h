@@ -31,7 +31,10 @@ struct FontChain {
 
 class FontLibrary {
 public:
+    // The fonts installed on the system.
     FontLibrary();
+    // The fonts of the given folders, and the installed ones too when systemFonts is set.
+    FontLibrary(const std::vector<std::string>& fontDirs, bool systemFonts);
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
@@ -67,6 +70,7 @@ private:
         std::string path;
         int faceIndex = 0;
     };
+    void ListFiles();
     std::shared_ptr<FontFace> FaceLocked(const FontLocation& where);
     std::shared_ptr<FontChain> BuildChain(const std::string& font);
     std::shared_ptr<FontChain> LanguageChain(const std::string& code);

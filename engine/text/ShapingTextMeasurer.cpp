@@ -4,6 +4,7 @@ namespace engine {
 
 float ShapingTextMeasurer::Width(const std::string& utf8, const std::string& font, int fontSize) const {
     if (utf8.empty() || fontSize <= 0) return 0;
+    if (!HasFonts(font)) return m_Simple.Width(utf8, font, fontSize);
     std::lock_guard<std::mutex> lock(m_Mutex);
     auto key = std::make_pair(font, utf8);
     auto it = m_WidthEm.find(key);
@@ -15,6 +16,7 @@ float ShapingTextMeasurer::Width(const std::string& utf8, const std::string& fon
 }
 
 float ShapingTextMeasurer::LineHeight(const std::string& font, int fontSize) const {
+    if (!HasFonts(font)) return m_Simple.LineHeight(font, fontSize);
     std::lock_guard<std::mutex> lock(m_Mutex);
     auto it = m_LineHeightEm.find(font);
     if (it == m_LineHeightEm.end()) it = m_LineHeightEm.emplace(font, m_Layouter.LineHeightEm(font)).first;
@@ -23,6 +25,7 @@ float ShapingTextMeasurer::LineHeight(const std::string& font, int fontSize) con
 
 TextBlock ShapingTextMeasurer::Layout(const std::string& text, const std::string& font, int fontSize, float wrapWidth,
                                       float lineSpacing) const {
+    if (!HasFonts(font)) return LayoutText(*this, text, font, fontSize, wrapWidth, lineSpacing);
     std::lock_guard<std::mutex> lock(m_Mutex);
     BlockKey key{font, text, fontSize, wrapWidth, lineSpacing};
     if (auto it = m_Blocks.find(key); it != m_Blocks.end()) return it->second;

@@ -2,6 +2,7 @@
 // Text measuring with real fonts and shaping, for the UI's layout and automatic sizing:
 // Text::SetMeasurer(std::make_shared<ShapingTextMeasurer>()). The font name of a text is a language
 // code ("JP"), a family ("Noto Sans Arabic") or a file name ("NotoSansCJK-Regular.ttc#2").
+// Where no font at all is found, it measures as the simple measurer does.
 #include <map>
 #include <mutex>
 #include <string>
@@ -25,6 +26,9 @@ public:
                      float lineSpacing) const override;
 
 private:
+    // Without any font the simple measurer's figures stand in, so layout still gives texts room.
+    bool HasFonts(const std::string& font) const { return !m_Layouter.Library().Chain(font)->Empty(); }
+    SimpleTextMeasurer m_Simple;
     // Shaping is size-free, so one shaping serves every size automatic sizing tries.
     static constexpr size_t kCacheLimit = 4096;
     TextLayouter m_Layouter;

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "TextTestSupport.h"
@@ -102,4 +104,24 @@ TEST(FontLibraryTest, AnUnknownFontIsLoggedAndTheDefaultChainServes) {
     EXPECT_EQ(error, "cannot read /nonexistent/font.ttf");
     auto loc = Library().FindFile("NotoSans-Regular.ttf");
     EXPECT_FALSE(FontFace::Load(loc->path, 5, &error)) << "a single-face file has no face 5";
+}
+
+TEST(FontLibraryTest, FontsOfItsOwnFolderWithoutTheSystemOnes) {
+    REQUIRE_FONT("NotoSans-Regular.ttf");
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("dravo-fonts-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    fs::copy_file(Library().FindFile("NotoSans-Regular.ttf")->path, dir / "NotoSans-Regular.ttf",
+                  fs::copy_options::overwrite_existing);
+    {
+        FontLibrary own({dir.string()}, false);
+        auto loc = own.FindFile("NotoSans-Regular.ttf");
+        ASSERT_TRUE(loc);
+        EXPECT_EQ(fs::path(loc->path).parent_path(), dir);
+        EXPECT_FALSE(own.FindFile("NotoSansArabic-Regular.ttf")) << "the system's fonts are not there";
+        auto chain = own.Chain("AR");
+        ASSERT_EQ(chain->regular.size(), 1u) << "Arabic falls back to the one font there is";
+        EXPECT_EQ(chain->Primary()->Family(), "Noto Sans");
+    }
+    fs::remove_all(dir);
 }

@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "TextTestSupport.h"
+#include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/text/ShapingTextMeasurer.h"
@@ -99,4 +100,19 @@ TEST_F(ShapingMeasurerTest, TheTextWrapsAsItIsDrawn) {
     EXPECT_NEAR(block.height, drawn.height, 1e-3f);
     t->SetFontSize(0);
     EXPECT_EQ(t->PreferredWidth(), 0.0f);
+}
+
+TEST(ShapingMeasurerFallbackTest, WithoutAnyFontTextsStillGetRoom) {
+    FontLibrary none(std::vector<std::string>{}, false);
+    LogCapture log;
+    ShapingTextMeasurer m(none);
+    SimpleTextMeasurer simple;
+    EXPECT_FLOAT_EQ(m.Width("abcd", "EN", 10), simple.Width("abcd", "EN", 10));
+    EXPECT_FLOAT_EQ(m.LineHeight("EN", 10), simple.LineHeight("EN", 10));
+    EXPECT_EQ(m.Layout("aa bb", "EN", 10, 12, 1).lines.size(), 2u);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "No font for \"EN\"; its texts show nothing"));
+    TextLayouter layouter(none);
+    TextLayoutResult r = layouter.Layout("abc", "EN", 10);
+    EXPECT_TRUE(r.glyphs.empty());
+    EXPECT_EQ(r.lines.size(), 1u);
 }
