@@ -73,6 +73,8 @@ std::shared_ptr<FontFace> FontFace::Load(const std::string& path, int faceIndex,
     }
     f->m_Family.assign(name, len);
     f->m_Bold = hb_style_get_value(im.font, HB_STYLE_TAG_WEIGHT) >= 600.0f;
+    f->m_Italic = hb_style_get_value(im.font, HB_STYLE_TAG_ITALIC) > 0.5f ||
+                  hb_style_get_value(im.font, HB_STYLE_TAG_SLANT_ANGLE) != 0.0f;
 
     hb_position_t asc = 0, desc = 0, gap = 0;
     if (hb_ot_metrics_get_position(im.font, HB_OT_METRICS_TAG_HORIZONTAL_ASCENDER, &asc) &&

@@ -39,6 +39,7 @@ public:
     int FaceIndex() const { return m_FaceIndex; }
     const std::string& Family() const { return m_Family; }
     bool IsBold() const { return m_Bold; }
+    bool IsItalic() const { return m_Italic; }
 
     bool HasGlyph(char32_t c) const;
     // Vertical metrics in em: ascender above the baseline, descender below it (positive), gap.
@@ -66,6 +67,7 @@ private:
     int m_FaceIndex = 0;
     std::string m_Family;
     bool m_Bold = false;
+    bool m_Italic = false;
     float m_Ascender = 0.8f;
     float m_Descender = 0.2f;
     float m_LineGap = 0;

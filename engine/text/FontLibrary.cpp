@@ -48,7 +48,8 @@ bool LooksLikeFile(const std::string& name) {
     return false;
 }
 
-std::optional<FontLocation> MatchPattern(FcConfig* config, FcPattern* pattern, const std::string& family, bool bold) {
+std::optional<FontLocation> MatchPattern(FcConfig* config, FcPattern* pattern, const std::string& family, bool bold,
+                                         bool italic = false) {
     FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
@@ -61,7 +62,9 @@ std::optional<FontLocation> MatchPattern(FcConfig* config, FcPattern* pattern, c
             familyOk = Lower(reinterpret_cast<const char*>(fam)) == Lower(family);
         int weight = FC_WEIGHT_REGULAR;
         FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
-        bool weightOk = !bold || weight >= FC_WEIGHT_DEMIBOLD;
+        int slant = FC_SLANT_ROMAN;
+        FcPatternGetInteger(match, FC_SLANT, 0, &slant);
+        bool weightOk = (!bold || weight >= FC_WEIGHT_DEMIBOLD) && (!italic || slant != FC_SLANT_ROMAN);
         FcChar8* file = nullptr;
         int index = 0;
         if (familyOk && weightOk && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
@@ -146,15 +149,15 @@ std::optional<FontLocation> FontLibrary::FindFile(const std::string& fileName) c
     return std::nullopt;
 }
 
-std::optional<FontLocation> FontLibrary::FindFamily(const std::string& family, bool bold) const {
+std::optional<FontLocation> FontLibrary::FindFamily(const std::string& family, bool bold, bool italic) const {
     std::lock_guard<std::recursive_mutex> lock(m_Mutex);
     if (!m_Config || family.empty()) return std::nullopt;
     FcPattern* p = FcPatternCreate();
     FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(p, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(p, FC_SLANT, FC_SLANT_ROMAN);
+    FcPatternAddInteger(p, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddInteger(p, FC_WIDTH, FC_WIDTH_NORMAL);
-    return MatchPattern(static_cast<FcConfig*>(m_Config), p, family, bold);
+    return MatchPattern(static_cast<FcConfig*>(m_Config), p, family, bold, italic);
 }
 
 std::optional<FontLocation> FontLibrary::FindForLanguage(const std::string& code) const {
@@ -195,14 +198,15 @@ void FontLibrary::Append(FontChain& chain, const std::shared_ptr<FontFace>& face
     for (const auto& f : chain.regular)
         if (f == face) return;
     chain.regular.push_back(face);
-    std::shared_ptr<FontFace> bold;
-    if (face->IsBold()) {
-        bold = face;
-    } else if (auto loc = FindFamily(face->Family(), true)) {
-        bold = FaceLocked(*loc);
-        if (bold && !bold->IsBold()) bold = nullptr;
-    }
-    chain.bold.push_back(bold);
+    auto styled = [&](bool bold, bool italic) -> std::shared_ptr<FontFace> {
+        if (face->IsBold() == bold && face->IsItalic() == italic) return face;
+        auto loc = FindFamily(face->Family(), bold, italic);
+        std::shared_ptr<FontFace> f = loc ? FaceLocked(*loc) : nullptr;
+        return f && f->IsBold() == bold && f->IsItalic() == italic ? f : nullptr;
+    };
+    chain.bold.push_back(styled(true, face->IsItalic()));
+    chain.italic.push_back(styled(face->IsBold(), true));
+    chain.boldItalic.push_back(styled(true, true));
 }
 
 void FontLibrary::AddFallbacks(FontChain& chain, const std::string& cjkFamily) {

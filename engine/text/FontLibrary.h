@@ -18,12 +18,14 @@ struct FontLocation {
     int faceIndex = 0;
 };
 
-// The faces a text tries in order; bold[i] is the bold face of regular[i], or null where the family
-// has none (bold is then drawn by thickening the regular face).
+// The faces a text tries in order; bold[i], italic[i] and boldItalic[i] are the styled faces of
+// regular[i]'s family, or null where it has none (the style is then drawn by thickening or slanting).
 struct FontChain {
     std::string language;  // BCP 47 code handed to the shaper, empty when not known
     std::vector<std::shared_ptr<FontFace>> regular;
     std::vector<std::shared_ptr<FontFace>> bold;
+    std::vector<std::shared_ptr<FontFace>> italic;
+    std::vector<std::shared_ptr<FontFace>> boldItalic;
 
     bool Empty() const { return regular.empty(); }
     const FontFace* Primary() const { return regular.empty() ? nullptr : regular.front().get(); }
@@ -51,7 +53,7 @@ public:
     std::optional<FontLocation> FindFile(const std::string& fileName) const;
     // The face of a family ("Noto Sans Arabic") in the weight asked for; nothing when fontconfig
     // has no face of that family (it never substitutes another family here).
-    std::optional<FontLocation> FindFamily(const std::string& family, bool bold = false) const;
+    std::optional<FontLocation> FindFamily(const std::string& family, bool bold = false, bool italic = false) const;
     // The main font of an interface language ("JP") or a BCP 47 code ("ja").
     std::optional<FontLocation> FindForLanguage(const std::string& code) const;
 

@@ -66,7 +66,7 @@ std::vector<GlyphQuad> GlyphAtlas::Quads(const TextLayoutResult& layout) {
     std::vector<const AtlasGlyph*> placed;
     placed.reserve(layout.glyphs.size());
     for (const LayoutGlyph& g : layout.glyphs)
-        placed.push_back(g.face ? Glyph(*g.face, g.glyph, g.pixelSize, g.syntheticBold, g.italic) : nullptr);
+        placed.push_back(g.face ? Glyph(*g.face, g.glyph, g.pixelSize, g.syntheticBold, g.syntheticItalic) : nullptr);
     std::vector<GlyphQuad> quads;
     quads.reserve(layout.glyphs.size());
     const float iw = 1.0f / static_cast<float>(m_Width), ih = 1.0f / static_cast<float>(m_Height);

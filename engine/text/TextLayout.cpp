@@ -227,7 +227,7 @@ TextLayoutResult TextLayouter::Layout(const std::vector<TextRun>& runs, const st
                     lg.y = line.baseline - g.offsetY * px;
                     lg.pixelSize = st.size;
                     lg.syntheticBold = r->syntheticBold;
-                    lg.italic = st.italic;
+                    lg.syntheticItalic = r->syntheticItalic;
                     lg.color = st.color;
                     lg.cluster = static_cast<uint32_t>(para.begin + g.cluster);
                     pen += g.advance * px;

@@ -35,8 +35,8 @@ struct LayoutGlyph {
     uint32_t glyph = 0;
     float x = 0, y = 0;
     int pixelSize = 0;
-    bool syntheticBold = false;
-    bool italic = false;
+    bool syntheticBold = false;    // thicken when drawing
+    bool syntheticItalic = false;  // slant when drawing
     Color color{1, 1, 1, 1};
     uint32_t cluster = 0;  // index of its first character in the laid-out text
 };

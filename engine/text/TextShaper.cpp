@@ -144,14 +144,26 @@ std::vector<ShapedRun> TextShaper::Shape(const ParagraphItems& items, size_t beg
         run.style = items.styles[i];
         const TextStyle& style = styleOf(run.style);
         run.face = items.faces[i];
-        if (style.bold && run.face && !run.face->IsBold()) {
-            const FontFace* bold = nullptr;
-            for (size_t k = 0; k < m_Chain.regular.size(); ++k)
-                if (m_Chain.regular[k].get() == run.face) bold = m_Chain.bold[k].get();
-            if (bold)
-                run.face = bold;
-            else
-                run.syntheticBold = true;
+        if ((style.bold || style.italic) && run.face) {
+            // The family's own styled face where it has one, else the nearest drawn with effects.
+            size_t k = 0;
+            while (k < m_Chain.regular.size() && m_Chain.regular[k].get() != run.face) ++k;
+            auto at = [&](const std::vector<std::shared_ptr<FontFace>>& v) {
+                return k < v.size() ? v[k].get() : nullptr;
+            };
+            const FontFace* regular = run.face;
+            if (style.bold && style.italic && at(m_Chain.boldItalic)) {
+                run.face = at(m_Chain.boldItalic);
+            } else if (style.bold && at(m_Chain.bold)) {
+                run.face = at(m_Chain.bold);
+                run.syntheticItalic = style.italic && !run.face->IsItalic();
+            } else if (style.italic && at(m_Chain.italic)) {
+                run.face = at(m_Chain.italic);
+                run.syntheticBold = style.bold && !run.face->IsBold();
+            } else {
+                run.syntheticBold = style.bold && !regular->IsBold();
+                run.syntheticItalic = style.italic && !regular->IsItalic();
+            }
         }
         if (run.face) {
             run.face->Shape(line, i - begin, j - i, run.RightToLeft(), run.script, m_Chain.language, run.glyphs);

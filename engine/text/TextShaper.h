@@ -34,8 +34,9 @@ struct ShapedRun {
     size_t begin = 0, end = 0;  // characters of the paragraph
     uint8_t level = 0;
     uint32_t script = 0;
-    const FontFace* face = nullptr;  // the face shaped with (a bold face where the style asks for one)
+    const FontFace* face = nullptr;  // the face shaped with (the family's bold or italic where asked for)
     bool syntheticBold = false;       // bold asked for and the family has no bold face
+    bool syntheticItalic = false;     // italic asked for and the family has no italic face
     uint16_t style = 0;
     std::vector<ShapedGlyph> glyphs;  // visual order; clusters are paragraph indices
     float width = 0;                   // pixels at the style's size

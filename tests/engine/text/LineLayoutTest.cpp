@@ -139,3 +139,23 @@ TEST(LineLayoutTest, RichTextRunsCarryBoldColourAndSize) {
     bold.bold = true;
     EXPECT_GT(layouter.Layout("Hello", "EN", 20, bold).width, layouter.Layout("Hello", "EN", 20).width);
 }
+
+TEST(LineLayoutTest, ItalicUsesTheFamilysItalicOrSlantsTheRegularFace) {
+    REQUIRE_FONT("NotoSans-Italic.ttf");
+    REQUIRE_FONT("NotoSansArabic-Regular.ttf");
+    TextLayouter layouter;
+    TextLayoutResult r = layouter.Layout(RichText::Parse("<i>a\u0645</i><b><i>b</i></b>"), "EN", 20);
+    ASSERT_EQ(r.glyphs.size(), 3u);
+    auto byCluster = [&](uint32_t c) -> const LayoutGlyph& {
+        for (const LayoutGlyph& g : r.glyphs)
+            if (g.cluster == c) return g;
+        return r.glyphs.front();
+    };
+    EXPECT_TRUE(byCluster(0).face->IsItalic());
+    EXPECT_FALSE(byCluster(0).syntheticItalic);
+    EXPECT_FALSE(byCluster(1).face->IsItalic()) << "Arabic has no italic face";
+    EXPECT_TRUE(byCluster(1).syntheticItalic);
+    const LayoutGlyph& bi = byCluster(2);
+    EXPECT_TRUE(bi.face->IsItalic() || bi.syntheticItalic);
+    EXPECT_TRUE(bi.face->IsBold() || bi.syntheticBold);
+}
