@@ -133,10 +133,11 @@ bool FontFace::Rasterize(uint32_t glyph, int pixelSize, bool bold, bool italic, 
     if (pixelSize <= 0 || !m_Impl->OpenFreeType(m_Path, m_FaceIndex)) return false;
     FT_Face face = m_Impl->ftFace;
     if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) != 0) return false;
+    // Light hinting keeps the advances the shaper measured (unhinted) close to what is drawn.
     // A slant of about 12 degrees where the family has no italic of its own.
     FT_Matrix shear{0x10000, italic ? 0x0366A : 0, 0, 0x10000};
     FT_Set_Transform(face, italic ? &shear : nullptr, nullptr);
-    if (FT_Load_Glyph(face, glyph, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return false;
+    if (FT_Load_Glyph(face, glyph, FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP) != 0) return false;
     FT_GlyphSlot slot = face->glyph;
     if (bold && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
         FT_Pos strength = FT_MulFix(face->units_per_EM, face->size->metrics.y_scale) / 24;

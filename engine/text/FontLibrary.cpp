@@ -142,6 +142,10 @@ std::string FontLibrary::LanguageTag(const std::string& code) {
     return l ? l->tag : std::string();
 }
 
+std::string FontLibrary::FileFontName(const std::string& file, int faceIndex) {
+    return faceIndex == 0 ? file : file + "#" + std::to_string(faceIndex);
+}
+
 std::optional<FontLocation> FontLibrary::FindFile(const std::string& fileName) const {
     namespace fs = std::filesystem;
     for (const Entry& e : m_Files)

@@ -48,6 +48,8 @@ public:
     static const std::vector<std::string>& LanguageCodes();
     // "JP" -> "ja", "CHS" -> "zh-cn"; empty for a code not listed.
     static std::string LanguageTag(const std::string& code);
+    // The font name of one face of a file: "NotoSansCJK-Regular.ttc#2" (the file alone for face 0).
+    static std::string FileFontName(const std::string& file, int faceIndex);
 
     // A font file fontconfig knows by its file name ("NotoSans-Regular.ttf"), or nothing.
     std::optional<FontLocation> FindFile(const std::string& fileName) const;

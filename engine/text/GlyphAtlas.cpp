@@ -1,6 +1,7 @@
 #include "engine/text/GlyphAtlas.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/log/Log.h"
 
@@ -75,8 +76,9 @@ std::vector<GlyphQuad> GlyphAtlas::Quads(const TextLayoutResult& layout) {
         if (!a) continue;
         const LayoutGlyph& g = layout.glyphs[i];
         GlyphQuad q;
-        q.x0 = g.x + static_cast<float>(a->left);
-        q.y0 = g.y - static_cast<float>(a->top);
+        // Whole pixels, so the coverage maps one to one onto the screen and stays sharp.
+        q.x0 = std::round(g.x) + static_cast<float>(a->left);
+        q.y0 = std::round(g.y) - static_cast<float>(a->top);
         q.x1 = q.x0 + static_cast<float>(a->width);
         q.y1 = q.y0 + static_cast<float>(a->height);
         q.u0 = static_cast<float>(a->x) * iw;

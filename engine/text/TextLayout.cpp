@@ -104,7 +104,11 @@ TextLayoutResult TextLayouter::Layout(const std::vector<TextRun>& runs, const st
         uint16_t index = static_cast<uint16_t>(std::min<size_t>(styles.size(), 0xFFFF));
         if (styles.size() < 0x10000) styles.push_back(s);
         for (char32_t c : DecodeUtf8(r.text)) {
-            if (c == '\r') continue;
+            // Line and paragraph separators end paragraphs too; a tab shows as a space and other
+            // control characters show nothing (fonts draw them as boxes).
+            if (c == 0x2028 || c == 0x2029) c = '\n';
+            if (c == '\t') c = ' ';
+            if ((c < 0x20 && c != '\n') || c == 0x7F) continue;
             result.text.push_back(c);
             styleOf.push_back(index);
         }
@@ -154,6 +158,9 @@ TextLayoutResult TextLayouter::Layout(const std::vector<TextRun>& runs, const st
             auto canBreak = [&](size_t i) {
                 bool prevSpace = IsWhiteSpace(t[i - 1]), curSpace = IsWhiteSpace(t[i]);
                 if (prevSpace) return !curSpace;
+                // After a hyphen inside a word ("well-known"), never after a minus sign ("-5").
+                if (t[i - 1] == '-' && i >= 2 && !IsWhiteSpace(t[i - 2]) && !curSpace && !(t[i] >= '0' && t[i] <= '9'))
+                    return true;
                 return clusterStart[i] && !curSpace && (IsCjk(t[i]) || IsCjk(t[i - 1])) && !NoBreakBefore(t[i]) &&
                        !NoBreakAfter(t[i - 1]);
             };

@@ -78,7 +78,9 @@ TEST(FontLibraryTest, ChainsFallBackToTheOtherScriptsAndKeepFacesOnce) {
 
 TEST(FontLibraryTest, FindsFacesByFileFamilyAndFaceIndex) {
     REQUIRE_FONT("NotoSansCJK-Regular.ttc");
-    EXPECT_EQ(Library().Chain("NotoSansCJK-Regular.ttc#2")->Primary()->Family(), "Noto Sans CJK SC");
+    EXPECT_EQ(Library().Chain(FontLibrary::FileFontName("NotoSansCJK-Regular.ttc", 2))->Primary()->Family(),
+              "Noto Sans CJK SC");
+    EXPECT_EQ(Library().Chain("NotoSansCJK-Regular.ttc")->Primary()->Family(), "Noto Sans CJK JP");
     EXPECT_EQ(Library().Chain("Noto Sans CJK TC")->Primary()->FaceIndex(), 3);
     EXPECT_FALSE(Library().FindFile("NoSuchFont-Regular.ttf"));
     EXPECT_FALSE(Library().FindFamily("No Such Family Anywhere")) << "no other family stands in";

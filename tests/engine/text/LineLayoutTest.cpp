@@ -50,6 +50,15 @@ TEST(LineLayoutTest, AWordWiderThanTheLineBreaksBetweenClusters) {
         EXPECT_LE(l.width, 50.0f + 1e-3f);
         EXPECT_GT(l.end, l.begin) << "every line holds something";
     }
+    TextLayoutOptions wide;
+    wide.wrapWidth = 70;
+    TextLayoutResult hyphen = layouter.Layout("well-known", "EN", 20, wide);
+    ASSERT_EQ(hyphen.lines.size(), 2u);
+    EXPECT_EQ(hyphen.LineText(0), "well-") << "a hyphen is a place to break";
+    TextLayoutResult minus = layouter.Layout("aaaaa -12345", "EN", 20, o);
+    for (size_t i = 0; i < minus.lines.size(); ++i) EXPECT_NE(minus.LineText(i), "-") << "a minus stays with its number";
+    EXPECT_EQ(layouter.Layout("a\tb\x01" "c\u2028d", "EN", 20).text, U"a bc\nd") << "controls shown as nothing";
+    EXPECT_EQ(layouter.Layout("a\u2028d", "EN", 20).lines.size(), 2u);
     o.wrapWidth = 1;  // narrower than any letter: still one cluster a line, never an endless loop
     EXPECT_EQ(layouter.Layout("abc", "EN", 20, o).lines.size(), 3u);
 }

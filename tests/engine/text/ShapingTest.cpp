@@ -101,6 +101,19 @@ TEST(ShapingTest, MixedDirectionsReorderForDisplay) {
         if (g.cluster == 6) latinX = g.x;
     }
     EXPECT_GT(arabicX, latinX);
+
+    // Numbers inside right-to-left text still read left to right.
+    TextLayoutResult num = layouter.Layout("\u0645\u0631\u062D\u0628\u0627 123", "AR", 20);
+    float x1 = 0, x2 = 0, x3 = 0, xWord = 0;
+    for (const LayoutGlyph& g : num.glyphs) {
+        if (g.cluster == 0) xWord = g.x;
+        if (g.cluster == 6) x1 = g.x;
+        if (g.cluster == 7) x2 = g.x;
+        if (g.cluster == 8) x3 = g.x;
+    }
+    EXPECT_LT(x1, x2);
+    EXPECT_LT(x2, x3);
+    EXPECT_GT(xWord, x3) << "the number follows the word, to its left";
 }
 
 TEST(ShapingTest, ThaiAndDevanagariMarksCombineIntoClusters) {
