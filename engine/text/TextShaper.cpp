@@ -65,7 +65,6 @@ ParagraphItems TextShaper::Itemize(std::u32string text, std::vector<uint16_t> st
     // Scripts: common and inherited characters take the script before them (or, at the start, after).
     hb_unicode_funcs_t* ufuncs = hb_unicode_funcs_get_default();
     hb_script_t last = HB_SCRIPT_INVALID;
-    size_t pending = 0;
     for (size_t i = 0; i < n; ++i) {
         hb_script_t s = hb_unicode_script(ufuncs, it.text[i]);
         if (IsUndetermined(s)) {
@@ -73,7 +72,7 @@ ParagraphItems TextShaper::Itemize(std::u32string text, std::vector<uint16_t> st
             continue;
         }
         if (last == HB_SCRIPT_INVALID)
-            for (size_t k = pending; k < i; ++k) it.scripts[k] = static_cast<uint32_t>(s);
+            for (size_t k = 0; k < i; ++k) it.scripts[k] = static_cast<uint32_t>(s);
         last = s;
         it.scripts[i] = static_cast<uint32_t>(s);
     }

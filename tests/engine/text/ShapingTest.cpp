@@ -164,3 +164,17 @@ TEST(ShapingTest, CjkFallsBackFromALatinPrimaryFont) {
     for (const ShapedGlyph& g : AllGlyphs(s)) EXPECT_NE(g.glyph, 0u) << "cluster " << g.cluster;
     EXPECT_EQ(s.items.faces[2], s.items.faces[1]) << "the space keeps the face before it";
 }
+
+TEST(ShapingTest, ACharacterNoChainFontHasComesFromAnyInstalledFace) {
+    REQUIRE_FONT("NotoSans-Regular.ttf");
+    const char32_t georgian = 0x10D0;
+    auto chain = Library().Chain("EN");
+    for (const auto& f : chain->regular)
+        if (f->HasGlyph(georgian)) GTEST_SKIP() << "the chain itself has Georgian";
+    if (!Library().FaceForCharacter(georgian)) GTEST_SKIP() << "no Georgian font installed";
+    Shaped s = ShapeText(U"a\u10D0", "EN");
+    ASSERT_EQ(s.runs.size(), 2u);
+    EXPECT_TRUE(s.runs[1].face->HasGlyph(georgian));
+    EXPECT_NE(AllGlyphs(s).back().glyph, 0u);
+    EXPECT_EQ(Library().FaceForCharacter(georgian), Library().FaceForCharacter(georgian)) << "found once";
+}
