@@ -18,6 +18,15 @@ bool NoBreakAfter(char32_t c) {
     return chars.find(c) != std::u32string::npos;
 }
 
+// Line and paragraph separators end paragraphs too; a tab shows as a space and other control
+// characters show nothing (fonts draw them as boxes). Zero: leave the character out.
+char32_t Shown(char32_t c) {
+    if (c == 0x2028 || c == 0x2029) return '\n';
+    if (c == '\t') return ' ';
+    if ((c < 0x20 && c != '\n') || c == 0x7F) return 0;
+    return c;
+}
+
 struct Paragraph {
     size_t begin = 0, end = 0;  // in the whole text
 };
@@ -92,7 +101,7 @@ TextLayoutResult TextLayouter::Layout(const std::vector<TextRun>& runs, const st
     auto chain = m_Library.Chain(font);
     TextShaper shaper(*chain, m_Library);
 
-    // One style per markup run; carriage returns dropped, line feeds end paragraphs.
+    // One style per markup run; line feeds end paragraphs.
     std::vector<TextStyle> styles;
     std::vector<uint16_t> styleOf;
     for (const TextRun& r : runs) {
@@ -104,11 +113,8 @@ TextLayoutResult TextLayouter::Layout(const std::vector<TextRun>& runs, const st
         uint16_t index = static_cast<uint16_t>(std::min<size_t>(styles.size(), 0xFFFF));
         if (styles.size() < 0x10000) styles.push_back(s);
         for (char32_t c : DecodeUtf8(r.text)) {
-            // Line and paragraph separators end paragraphs too; a tab shows as a space and other
-            // control characters show nothing (fonts draw them as boxes).
-            if (c == 0x2028 || c == 0x2029) c = '\n';
-            if (c == '\t') c = ' ';
-            if ((c < 0x20 && c != '\n') || c == 0x7F) continue;
+            c = Shown(c);
+            if (c == 0) continue;
             result.text.push_back(c);
             styleOf.push_back(index);
         }
@@ -283,7 +289,10 @@ TextLayoutResult TextLayouter::Layout(const std::vector<TextRun>& runs, const st
 float TextLayouter::LineWidthEm(const std::string& utf8, const std::string& font) const {
     auto chain = m_Library.Chain(font);
     TextShaper shaper(*chain, m_Library);
-    ParagraphItems items = shaper.Itemize(DecodeUtf8(utf8), {});
+    std::u32string text;
+    for (char32_t c : DecodeUtf8(utf8))
+        if ((c = Shown(c)) != 0) text.push_back(c);
+    ParagraphItems items = shaper.Itemize(std::move(text), {});
     TextStyle unit;
     unit.size = 1;
     float em = 0;

@@ -59,6 +59,7 @@ TEST(LineLayoutTest, AWordWiderThanTheLineBreaksBetweenClusters) {
     for (size_t i = 0; i < minus.lines.size(); ++i) EXPECT_NE(minus.LineText(i), "-") << "a minus stays with its number";
     EXPECT_EQ(layouter.Layout("a\tb\x01" "c\u2028d", "EN", 20).text, U"a bc\nd") << "controls shown as nothing";
     EXPECT_EQ(layouter.Layout("a\u2028d", "EN", 20).lines.size(), 2u);
+    EXPECT_FLOAT_EQ(layouter.LineWidthEm("a\tb", "EN"), layouter.LineWidthEm("a b", "EN")) << "measured as drawn";
     o.wrapWidth = 1;  // narrower than any letter: still one cluster a line, never an endless loop
     EXPECT_EQ(layouter.Layout("abc", "EN", 20, o).lines.size(), 3u);
 }
