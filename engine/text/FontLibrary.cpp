@@ -92,6 +92,11 @@ FontLibrary::FontLibrary(const std::vector<std::string>& fontDirs, bool systemFo
         Log::Error("fontconfig could not be initialised; texts have no fonts");
         return;
     }
+    // A bare configuration has no cache folder; the user's own serves.
+    if (!systemFonts)
+        FcConfigParseAndLoadFromMemory(
+            config, reinterpret_cast<const FcChar8*>("<fontconfig><cachedir prefix=\"xdg\">fontconfig</cachedir></fontconfig>"),
+            FcFalse);
     for (const std::string& dir : fontDirs)
         if (!FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8*>(dir.c_str())))
             Log::Warning("Font folder not read: " + dir);
