@@ -28,4 +28,18 @@ TextLayoutResult LayoutUiText(const Text& text, const TextLayouter& layouter) {
     return layouter.Layout(text.Runs(), text.Font(), text.ResolvedFontSize(), LayoutOptionsOf(text));
 }
 
+std::vector<GlyphQuad> UiTextQuads(const Text& text, const TextLayouter& layouter, GlyphAtlas& atlas) {
+    std::vector<GlyphQuad> quads = atlas.Quads(LayoutUiText(text, layouter));
+    UiRect rect;
+    if (RectTransform* rt = text.Rect()) rect = rt->Rect();
+    const float top = rect.y + rect.height;
+    for (GlyphQuad& q : quads) {
+        q.x0 += rect.x;
+        q.x1 += rect.x;
+        q.y0 = top - q.y0;
+        q.y1 = top - q.y1;
+    }
+    return quads;
+}
+
 }  // namespace engine

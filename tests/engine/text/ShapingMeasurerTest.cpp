@@ -116,3 +116,24 @@ TEST(ShapingMeasurerFallbackTest, WithoutAnyFontTextsStillGetRoom) {
     EXPECT_TRUE(r.glyphs.empty());
     EXPECT_EQ(r.lines.size(), 1u);
 }
+
+TEST_F(ShapingMeasurerTest, QuadsSitInTheTextsOwnRectangle) {
+    Text* t = MakeText("Top", {200, 100});  // pivot in the middle: the rectangle spans -100..100, -50..50
+    t->SetAlignment(TextAnchor::UpperLeft);
+    TextLayouter layouter;
+    GlyphAtlas atlas;
+    std::vector<GlyphQuad> quads = UiTextQuads(*t, layouter, atlas);
+    ASSERT_EQ(quads.size(), 3u);
+    for (const GlyphQuad& q : quads) {
+        EXPECT_GT(q.y0, q.y1) << "y up: the top edge is the higher";
+        EXPECT_LE(q.y0, 50.0f);
+        EXPECT_GT(q.y1, 0.0f) << "the first line sits in the upper half";
+        EXPECT_GE(q.x0, -100.0f);
+    }
+    EXPECT_LT(quads[0].x0, -90.0f) << "at the left edge";
+    t->SetAlignment(TextAnchor::LowerRight);
+    quads = UiTextQuads(*t, layouter, atlas);
+    EXPECT_LT(quads.back().y1, 0.0f);
+    EXPECT_GE(quads.back().y1, -50.0f - 10.0f) << "near the bottom, descenders aside";
+    EXPECT_GT(quads.back().x1, 90.0f);
+}
