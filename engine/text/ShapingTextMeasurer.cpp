@@ -23,11 +23,31 @@ float ShapingTextMeasurer::LineHeight(const std::string& font, int fontSize) con
     return it->second * static_cast<float>(fontSize);
 }
 
-TextBlock ShapingTextMeasurer::Layout(const std::string& text, const std::string& font, int fontSize, float wrapWidth,
-                                      float lineSpacing) const {
-    if (!HasFonts(font)) return LayoutText(*this, text, font, fontSize, wrapWidth, lineSpacing);
+namespace {
+
+// The runs and the text's own style as one cache key.
+std::string RunsKey(const std::vector<TextRun>& runs, bool bold, bool italic) {
+    std::string key{bold ? 'B' : '-', italic ? 'I' : '-'};
+    for (const TextRun& r : runs) {
+        key += '\x1F';
+        key += r.bold ? 'b' : '-';
+        key += r.italic ? 'i' : '-';
+        if (r.size) key += std::to_string(*r.size);
+        key += '\x1E';
+        key += r.text;
+    }
+    return key;
+}
+
+}  // namespace
+
+TextBlock ShapingTextMeasurer::Layout(const std::vector<TextRun>& runs, const std::string& font, int fontSize,
+                                      bool bold, bool italic, float wrapWidth, float lineSpacing) const {
+    if (!HasFonts(font)) return ITextMeasurer::Layout(runs, font, fontSize, bold, italic, wrapWidth, lineSpacing);
+    std::string text;
+    for (const TextRun& r : runs) text += r.text;
     std::lock_guard<std::mutex> lock(m_Mutex);
-    BlockKey key{font, text, fontSize, wrapWidth, lineSpacing};
+    BlockKey key{font, RunsKey(runs, bold, italic), fontSize, wrapWidth, lineSpacing};
     if (auto it = m_Blocks.find(key); it != m_Blocks.end()) return it->second;
     TextBlock block;
     if (fontSize <= 0) {  // nothing drawn, nothing measured
@@ -41,7 +61,9 @@ TextBlock ShapingTextMeasurer::Layout(const std::string& text, const std::string
     TextLayoutOptions o;
     o.wrapWidth = wrapWidth;
     o.lineSpacing = lineSpacing;
-    TextLayoutResult r = m_Layouter.Layout(text, font, fontSize, o);
+    o.bold = bold;
+    o.italic = italic;
+    TextLayoutResult r = m_Layouter.Layout(runs, font, fontSize, o);
     for (size_t i = 0; i < r.lines.size(); ++i) {
         std::string line = r.LineText(i);
         while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();

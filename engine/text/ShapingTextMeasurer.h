@@ -8,6 +8,7 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "engine/text/FontLibrary.h"
 #include "engine/text/TextLayout.h"
@@ -21,9 +22,10 @@ public:
 
     float Width(const std::string& utf8, const std::string& font, int fontSize) const override;
     float LineHeight(const std::string& font, int fontSize) const override;
-    // Breaks as the drawn text breaks (TextLayouter): between CJK characters, between Thai clusters.
-    TextBlock Layout(const std::string& text, const std::string& font, int fontSize, float wrapWidth,
-                     float lineSpacing) const override;
+    // Lays the runs out as they are drawn (TextLayouter): bold faces, sizes of their own, breaks
+    // between CJK characters and between Thai clusters.
+    TextBlock Layout(const std::vector<TextRun>& runs, const std::string& font, int fontSize, bool bold, bool italic,
+                     float wrapWidth, float lineSpacing) const override;
 
 private:
     // Without any font the simple measurer's figures stand in, so layout still gives texts room.
@@ -36,7 +38,7 @@ private:
     mutable std::map<std::pair<std::string, std::string>, float> m_WidthEm;
     mutable std::map<std::string, float> m_LineHeightEm;
     // Automatic sizing lays the same text out at a handful of sizes, again on every query.
-    using BlockKey = std::tuple<std::string, std::string, int, float, float>;
+    using BlockKey = std::tuple<std::string, std::string, int, float, float>;  // font, runs, size, wrap, spacing
     mutable std::map<BlockKey, TextBlock> m_Blocks;
 };
 

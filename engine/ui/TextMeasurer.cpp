@@ -41,8 +41,10 @@ std::u32string DecodeUtf8(const std::string& s) {
     return out;
 }
 
-TextBlock ITextMeasurer::Layout(const std::string& text, const std::string& font, int fontSize, float wrapWidth,
-                                float lineSpacing) const {
+TextBlock ITextMeasurer::Layout(const std::vector<TextRun>& runs, const std::string& font, int fontSize, bool,
+                                bool, float wrapWidth, float lineSpacing) const {
+    std::string text;
+    for (const TextRun& r : runs) text += r.text;
     return LayoutText(*this, text, font, fontSize, wrapWidth, lineSpacing);
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/RichText.h"
+
 namespace engine {
 
 struct TextBlock {
@@ -20,10 +22,11 @@ public:
     // Width of one line of text (no line breaks inside).
     virtual float Width(const std::string& utf8, const std::string& font, int fontSize) const = 0;
     virtual float LineHeight(const std::string& font, int fontSize) const = 0;
-    // Lines of a text broken to a width (LayoutText below); a shaping measurer breaks by the rules
-    // of each script instead.
-    virtual TextBlock Layout(const std::string& text, const std::string& font, int fontSize, float wrapWidth,
-                             float lineSpacing) const;
+    // Lines of styled runs broken to a width. This one joins the runs' text and breaks it with
+    // LayoutText below, styles aside; a shaping measurer lays the runs out as they are drawn (bold
+    // faces, sizes of their own, the line-breaking rules of each script).
+    virtual TextBlock Layout(const std::vector<TextRun>& runs, const std::string& font, int fontSize, bool bold,
+                             bool italic, float wrapWidth, float lineSpacing) const;
 };
 
 class SimpleTextMeasurer : public ITextMeasurer {

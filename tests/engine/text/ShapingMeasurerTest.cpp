@@ -51,6 +51,22 @@ TEST_F(ShapingMeasurerTest, WiderStringsMeasureWiderThroughTheText) {
     EXPECT_NEAR(Text::Measurer().LineHeight("EN", 20), layouter.Layout("x", "EN", 20).lines[0].height, 1e-3f);
 }
 
+TEST_F(ShapingMeasurerTest, StylesAndMarkupAreMeasuredAsDrawn) {
+    Text* t = MakeText("Champion", {400, 100});
+    float regular = t->PreferredWidth();
+    t->SetFontStyle(Text::FontStyle::Bold);
+    float bold = t->PreferredWidth();
+    EXPECT_GT(bold, regular) << "the bold face is wider";
+    TextLayouter layouter;
+    EXPECT_NEAR(bold, LayoutUiText(*t, layouter).width, 1e-3f);
+    t->SetFontStyle(Text::FontStyle::Normal);
+    float plainHeight = t->PreferredHeight();
+    t->SetText("Champion <size=40>!</size>");
+    EXPECT_GT(t->PreferredHeight(), plainHeight) << "a larger run makes its line taller";
+    t->SetText("<b>Champion</b>");
+    EXPECT_NEAR(t->PreferredWidth(), bold, 1e-3f);
+}
+
 TEST_F(ShapingMeasurerTest, BestFitShrinksLongerTextsWithRealMetrics) {
     Text* shortText = MakeText("Go", {200, 40});
     Text* longText = MakeText("Continue the adventure", {200, 40});
@@ -109,7 +125,9 @@ TEST(ShapingMeasurerFallbackTest, WithoutAnyFontTextsStillGetRoom) {
     SimpleTextMeasurer simple;
     EXPECT_FLOAT_EQ(m.Width("abcd", "EN", 10), simple.Width("abcd", "EN", 10));
     EXPECT_FLOAT_EQ(m.LineHeight("EN", 10), simple.LineHeight("EN", 10));
-    EXPECT_EQ(m.Layout("aa bb", "EN", 10, 12, 1).lines.size(), 2u);
+    TextRun run;
+    run.text = "aa bb";
+    EXPECT_EQ(m.Layout({run}, "EN", 10, false, false, 12, 1).lines.size(), 2u);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "No font for \"EN\"; its texts show nothing"));
     TextLayouter layouter(none);
     TextLayoutResult r = layouter.Layout("abc", "EN", 10);
