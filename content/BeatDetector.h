@@ -30,5 +30,26 @@ std::vector<CustomMusic> DetectBeats(const float* interleaved, int64_t frames, i
 using SampleReader = std::function<size_t(size_t index, size_t count, float* out)>;
 std::vector<CustomMusic> DetectBeats(const SampleReader& read, int64_t frames, int channels, int sampleRate,
                                      const BeatDetectorSettings& settings = {});
+// The same over 16-bit samples (value / 32768), summed exactly in integers: each half window
+// is summed once and shared by the two windows that overlap it.
+std::vector<CustomMusic> DetectBeats(const int16_t* interleaved, int64_t frames, int channels, int sampleRate,
+                                     const BeatDetectorSettings& settings = {});
+
+// The 16-bit detector fed one second of interleaved samples at a time (the last may be shorter),
+// for audio that is decoded as it is read.
+class BeatScanner {
+public:
+    BeatScanner(int sampleRate, int channels, const BeatDetectorSettings& settings = {});
+    void FeedSecond(const int16_t* samples, int64_t count);
+    std::vector<CustomMusic> Take() { return std::move(m_Beats); }
+
+private:
+    BeatDetectorSettings m_Settings;
+    int64_t m_ChunkSamples;
+    int64_t m_Start = 0;  // interleaved index of the next second
+    float m_Last;
+    std::vector<int64_t> m_Halves;
+    std::vector<CustomMusic> m_Beats;
+};
 
 }  // namespace dravo

@@ -12,8 +12,12 @@ std::vector<CustomMusic> NetworkManager::DetectBeats(const engine::AudioClip& cl
     st.longBeatInterval = longBeatInterval;
     st.graveBeatInterval = graveBeatInterval;
     st.sampleWindow = sampleWindow;
-    SampleReader read = [&clip](size_t index, size_t count, float* out) { return clip.ReadSamples(index, count, out); };
-    return dravo::DetectBeats(read, clip.Frames(), clip.Channels(), clip.SampleRate(), st);
+    // One second at a time, decoded as it is read when the clip is still encoded.
+    BeatScanner scanner(clip.SampleRate(), clip.Channels(), st);
+    clip.ForEachBlock(clip.SampleRate(), [&](const int16_t* samples, int64_t frames) {
+        scanner.FeedSecond(samples, frames * clip.Channels());
+    });
+    return scanner.Take();
 }
 
 void NetworkManager::SaveBeatsToJson(std::vector<CustomMusic>& beatTimes) {

@@ -5,6 +5,33 @@
 
 namespace engine {
 
+namespace {
+
+constexpr int64_t kStreamBlock = 4096;
+
+// One sample of a voice's clip: from the decoded samples, or from the block decoded around it.
+float VoiceSample(AudioVoice& v, int64_t frame, int channel) {
+    const AudioClip& c = *v.clip;
+    if (!c.Streamed()) return c.Sample(static_cast<size_t>(frame * c.Channels() + channel));
+    if (v.streamOf != &c) {
+        v.stream = c.OpenStream();
+        v.streamOf = &c;
+        v.blockFrames = 0;
+    }
+    if (frame < v.blockStart || frame >= v.blockStart + v.blockFrames) {
+        if (!v.stream) return 0.0f;
+        if (v.stream->Position() != frame) v.stream->Seek(frame);
+        v.block.resize(static_cast<size_t>(kStreamBlock * c.Channels()));
+        v.blockStart = frame;
+        v.blockFrames = v.stream->Read(v.block.data(), kStreamBlock);
+        if (v.blockFrames <= 0) return 0.0f;
+    }
+    return static_cast<float>(v.block[static_cast<size_t>((frame - v.blockStart) * c.Channels() + channel)]) *
+           (1.0f / 32768.0f);
+}
+
+}  // namespace
+
 AudioMixer& AudioMixer::Instance() {
     static AudioMixer mixer;
     return mixer;
@@ -43,12 +70,13 @@ void AudioMixer::Mix(float* out, int frames, int channels, int deviceRate) {
             int64_t i0 = static_cast<int64_t>(pos);
             int64_t i1 = i0 + 1 < total ? i0 + 1 : (v->loop ? 0 : i0);
             float frac = static_cast<float>(pos - static_cast<double>(i0));
-            for (int ch = 0; ch < channels; ++ch) {
-                int src = c.Channels() == 1 ? 0 : std::min(ch, c.Channels() - 1);
-                float a = c.Sample(static_cast<size_t>(i0 * c.Channels() + src));
-                float b = c.Sample(static_cast<size_t>(i1 * c.Channels() + src));
-                out[static_cast<size_t>(f) * channels + ch] += gain * (a + (b - a) * frac);
-            }
+            // Every channel of frame i0 before any of i1, so a decoded block is crossed once.
+            float a[8], b[8];
+            const int used = std::min(channels, 8);
+            for (int ch = 0; ch < used; ++ch) a[ch] = VoiceSample(*v, i0, c.Channels() == 1 ? 0 : std::min(ch, c.Channels() - 1));
+            for (int ch = 0; ch < used; ++ch) b[ch] = VoiceSample(*v, i1, c.Channels() == 1 ? 0 : std::min(ch, c.Channels() - 1));
+            for (int ch = 0; ch < used; ++ch)
+                out[static_cast<size_t>(f) * channels + ch] += gain * (a[ch] + (b[ch] - a[ch]) * frac);
             pos += step;
         }
         v->position = pos;

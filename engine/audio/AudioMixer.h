@@ -6,12 +6,19 @@
 #include <vector>
 
 #include "engine/media/AudioClip.h"
+#include "engine/media/AudioStream.h"
 
 namespace engine {
 
 // What the mixer needs of a source; owned by AudioSource, read by the mixer under its lock.
+// An encoded clip is decoded into the voice's block as it plays.
 struct AudioVoice {
     AudioClipPtr clip;
+    std::unique_ptr<AudioStream> stream;
+    const AudioClip* streamOf = nullptr;
+    std::vector<int16_t> block;
+    int64_t blockStart = 0;
+    int64_t blockFrames = 0;
     double position = 0.0;  // in frames of the clip
     float volume = 1.0f;
     bool loop = false;

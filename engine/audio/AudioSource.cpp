@@ -16,6 +16,9 @@ AudioClipPtr AudioSource::Clip() const {
 void AudioSource::SetClip(AudioClipPtr clip) {
     DRAVO_AUDIO_LOCK;
     m_Voice.clip = std::move(clip);
+    m_Voice.stream.reset();
+    m_Voice.streamOf = nullptr;
+    m_Voice.blockFrames = 0;
     m_Voice.playing = false;
     m_Voice.paused = false;
     m_Voice.position = 0.0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 
 namespace engine {
 
@@ -15,6 +16,20 @@ AudioClip::AudioClip(std::string name, int sampleRate, int channels, const std::
 }
 
 size_t AudioClip::ReadSamples(size_t index, size_t count, float* out) const {
+    if (m_Encoded) {
+        // Occasional random access (tests, tools): decode from the nearest frame.
+        auto stream = OpenStream();
+        if (!stream || m_Channels <= 0) return 0;
+        const int64_t first = static_cast<int64_t>(index) / m_Channels;
+        if (!stream->Seek(first)) return 0;
+        const size_t skip = index - static_cast<size_t>(first) * m_Channels;
+        std::vector<int16_t> buf((skip + count + m_Channels - 1) / m_Channels * m_Channels + m_Channels);
+        int64_t got = stream->Read(buf.data(), static_cast<int64_t>(buf.size()) / m_Channels);
+        size_t avail = got * m_Channels > static_cast<int64_t>(skip) ? static_cast<size_t>(got * m_Channels) - skip : 0;
+        size_t n = std::min(count, avail);
+        for (size_t i = 0; i < n; ++i) out[i] = static_cast<float>(buf[skip + i]) * (1.0f / 32768.0f);
+        return n;
+    }
     if (index >= m_Samples.size()) return 0;
     size_t n = std::min(count, m_Samples.size() - index);
     for (size_t i = 0; i < n; ++i) out[i] = static_cast<float>(m_Samples[index + i]) * (1.0f / 32768.0f);
@@ -59,6 +74,99 @@ std::shared_ptr<AudioClip> DecodeAudioFile(const std::string& path, const std::s
         return nullptr;
     }
     return std::make_shared<AudioClip>(name, info.samplerate, info.channels, std::move(samples));
+}
+
+}  // namespace engine
+
+namespace engine {
+
+std::shared_ptr<AudioClip> AudioClip::FromEncoded(std::string name, std::shared_ptr<const std::string> bytes,
+                                                  std::string* error) {
+    AudioStream probe(bytes);
+    if (!probe.Ok()) {
+        if (error) *error = probe.Error();
+        return nullptr;
+    }
+    // The container's length where it gives one (Ogg, FLAC and WAV give it exactly); otherwise
+    // the frames are counted by decoding once.
+    int64_t frames = probe.ReportedFrames();
+    const int64_t maxFrames = static_cast<int64_t>(kMaxClipSeconds * probe.SampleRate());
+    std::vector<int16_t> block(static_cast<size_t>(4096 * probe.Channels()));
+    if (frames <= 0) {
+        frames = 0;
+        for (int64_t got; (got = probe.Read(block.data(), 4096)) > 0 && frames <= maxFrames;) frames += got;
+    } else {
+        // A file must at least decode at its start.
+        if (probe.Read(block.data(), 1) <= 0) frames = 0;
+    }
+    if (frames > maxFrames) {
+        if (error) *error = "longer than the longest song the game takes";
+        return nullptr;
+    }
+    if (frames == 0) {
+        if (error) *error = "no audio frames";
+        return nullptr;
+    }
+    auto clip = std::make_shared<AudioClip>();
+    clip->SetName(std::move(name));
+    clip->m_SampleRate = probe.SampleRate();
+    clip->m_Channels = probe.Channels();
+    clip->m_Encoded = std::move(bytes);
+    clip->m_StreamFrames = frames;
+    return clip;
+}
+
+std::unique_ptr<AudioStream> AudioClip::OpenStream() const {
+    if (!m_Encoded) return nullptr;
+    auto s = std::make_unique<AudioStream>(m_Encoded);
+    return s->Ok() ? std::move(s) : nullptr;
+}
+
+void AudioClip::ForEachBlock(int64_t blockFrames,
+                             const std::function<void(const int16_t* samples, int64_t frames)>& f) const {
+    if (blockFrames <= 0 || m_Channels <= 0) return;
+    if (!m_Encoded) {
+        const int64_t total = Frames();
+        for (int64_t at = 0; at < total; at += blockFrames)
+            f(m_Samples.data() + at * m_Channels, std::min(blockFrames, total - at));
+        return;
+    }
+    auto stream = OpenStream();
+    if (!stream) return;
+    std::vector<int16_t> block(static_cast<size_t>(blockFrames * m_Channels));
+    // To the end of the stream (an estimated length may be short); whole blocks so callers see
+    // the same blocks in either form.
+    for (;;) {
+        int64_t have = 0;
+        while (have < blockFrames) {
+            int64_t got = stream->Read(block.data() + have * m_Channels, blockFrames - have);
+            if (got <= 0) break;
+            have += got;
+        }
+        if (have == 0) break;
+        f(block.data(), have);
+        if (have < blockFrames) break;
+    }
+}
+
+std::shared_ptr<AudioClip> LoadEncodedAudioFile(const std::string& path, const std::string& name, std::string* error) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) {
+        if (error) *error = "cannot open " + path;
+        return nullptr;
+    }
+    std::streamoff size = in.tellg();
+    if (size <= 0 || size > kMaxEncodedBytes) {
+        if (error) *error = size <= 0 ? "empty file" : "file too large";
+        return nullptr;
+    }
+    auto bytes = std::make_shared<std::string>(static_cast<size_t>(size), '\0');
+    in.seekg(0);
+    if (!in.read(bytes->data(), size)) {
+        if (error) *error = "cannot read " + path;
+        return nullptr;
+    }
+    return AudioClip::FromEncoded(name, std::move(bytes), error);
 }
 
 }  // namespace engine

@@ -24,8 +24,9 @@ MediaResult ReadAudio(const std::string& url, AudioFormat format) {
     }
     r.ok = true;  // the file was there; whether it makes a clip is the decoder's answer
     if (format == AudioFormat::Aac) return r;
+    // Songs stay encoded in memory and are decoded as they play.
     std::string error;
-    r.clip = DecodeAudioFile(path, "", &error);
+    r.clip = LoadEncodedAudioFile(path, "", &error);
     return r;
 }
 

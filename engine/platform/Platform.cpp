@@ -40,6 +40,22 @@ std::string SystemModel() {
     return model.empty() ? "Desktop" : model;
 }
 
+std::string SystemProcessor() {
+    std::ifstream in("/proc/cpuinfo");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("model name", 0) == 0 || line.rfind("Hardware", 0) == 0) {
+            size_t colon = line.find(':');
+            if (colon != std::string::npos) {
+                std::string v = line.substr(colon + 1);
+                v.erase(0, v.find_first_not_of(' '));
+                return v;
+            }
+        }
+    }
+    return {};
+}
+
 std::string SystemBrand() {
     std::string brand = ReadFirstLine("/sys/devices/virtual/dmi/id/sys_vendor");
     return brand.empty() ? "Linux" : brand;

@@ -28,7 +28,9 @@ struct DeviceInfo {
     std::string gpuVendor;
     std::string gpuRenderer;
     std::string gpuVersion;
+    std::string processor;      // the processor's description
     int64_t systemMemoryMB = 0;
+    int64_t gpuMemoryMB = 0;    // 0 where the driver does not tell
     int cpuCount = 1;
 };
 
@@ -73,5 +75,6 @@ int64_t SystemMemoryMB();
 int CpuCount();
 std::string SystemModel();
 std::string SystemBrand();
+std::string SystemProcessor();
 
 }  // namespace engine

@@ -25,11 +25,23 @@ public:
     const std::shared_ptr<const Texture>& GetTexture() const { return m_Texture; }
     const SpriteRect& Rect() const { return m_Rect; }
     const glm::vec2& Pivot() const { return m_Pivot; }  // 0..1 within the rectangle
+    // Native size in UI units (one pixel each), as images size themselves to it.
+    glm::vec2 NativeSize() const { return {m_Rect.width, m_Rect.height}; }
+    // The rectangle in texture coordinates: uMin, vMin, uMax, vMax (the whole of [0,1] without a texture).
+    glm::vec4 OuterUv() const {
+        if (!m_Texture || m_Texture->Width() <= 0 || m_Texture->Height() <= 0) return {0, 0, 1, 1};
+        float w = static_cast<float>(m_Texture->Width()), h = static_cast<float>(m_Texture->Height());
+        return {m_Rect.x / w, m_Rect.y / h, (m_Rect.x + m_Rect.width) / w, (m_Rect.y + m_Rect.height) / h};
+    }
+    // Left, bottom, right, top, in pixels, for sliced drawing.
+    const glm::vec4& Border() const { return m_Border; }
+    void SetBorder(const glm::vec4& border) { m_Border = border; }
 
 private:
     std::shared_ptr<const Texture> m_Texture;
     SpriteRect m_Rect;
     glm::vec2 m_Pivot{0.5f, 0.5f};
+    glm::vec4 m_Border{0.0f};
 };
 
 // Named sprites cut from one texture. File form (atlases/<name>.json):

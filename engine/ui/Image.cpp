@@ -42,10 +42,10 @@ void Image::SetNativeSize() {
     RectTransform* rt = Rect();
     if (!m_Sprite || !rt) return;
     rt->SetAnchorMax(rt->AnchorMin());
-    rt->SetSizeDelta(m_Sprite->size);
+    rt->SetSizeDelta(m_Sprite->NativeSize());
 }
 
-float Image::PreferredWidth() const { return m_Sprite ? m_Sprite->size.x : 0.0f; }
-float Image::PreferredHeight() const { return m_Sprite ? m_Sprite->size.y : 0.0f; }
+float Image::PreferredWidth() const { return m_Sprite ? m_Sprite->NativeSize().x : 0.0f; }
+float Image::PreferredHeight() const { return m_Sprite ? m_Sprite->NativeSize().y : 0.0f; }
 
 }  // namespace engine

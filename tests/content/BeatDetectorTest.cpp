@@ -30,7 +30,7 @@ std::vector<CustomMusic> Detect(const std::vector<float>& s, int channels = 1) {
 TEST(BeatDetectorTest, SilenceAndQuietWindowsGiveNoBeats) {
     EXPECT_TRUE(Detect(Bursts(3.0, {})).empty());
     EXPECT_TRUE(Detect(Bursts(3.0, {{1.0, 0.1f}})).empty()) << "at the threshold is not above it";
-    EXPECT_TRUE(DetectBeats(nullptr, 0, 1, kRate).empty());
+    EXPECT_TRUE(DetectBeats(static_cast<const float*>(nullptr), 0, 1, kRate).empty());
 }
 
 // Windows start every 512 samples (0.064 s here) from the start of each second, so bursts are
@@ -66,4 +66,24 @@ TEST(BeatDetectorTest, WindowsNeverCrossASecond) {
     auto st = Detect(Bursts(3.0, {{1.5, 0.5f}}, 2), 2);
     ASSERT_EQ(st.size(), 1u);
     EXPECT_NEAR(st[0].noteTime, 1.48f, 1e-4f);
+}
+
+TEST(BeatDetectorTest, SixteenBitSamplesGiveTheSameBeatsAsFloats) {
+    // Bursts of varied levels and places, mono and stereo: both paths must agree beat for beat.
+    for (int channels : {1, 2}) {
+        auto f = Bursts(6.0, {{0.3, 0.12f}, {0.9, 0.6f}, {1.512, 0.2f}, {2.6, 0.33f}, {2.96, 0.9f}, {4.5, 0.15f}}, channels);
+        std::vector<int16_t> s(f.size());
+        for (size_t i = 0; i < f.size(); ++i) s[i] = static_cast<int16_t>(f[i] * 32768.0f);
+        std::vector<float> back(s.size());
+        for (size_t i = 0; i < s.size(); ++i) back[i] = s[i] / 32768.0f;
+        int64_t frames = static_cast<int64_t>(s.size()) / channels;
+        auto a = DetectBeats(back.data(), frames, channels, kRate);
+        auto b = DetectBeats(s.data(), frames, channels, kRate);
+        ASSERT_EQ(a.size(), b.size()) << channels;
+        ASSERT_FALSE(a.empty());
+        for (size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i].noteType, b[i].noteType) << i;
+            EXPECT_FLOAT_EQ(a[i].noteTime, b[i].noteTime) << i;
+        }
+    }
 }

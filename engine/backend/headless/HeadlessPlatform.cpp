@@ -84,6 +84,7 @@ public:
         DeviceInfo d;
         d.model = SystemModel();
         d.brand = SystemBrand();
+        d.processor = SystemProcessor();
         d.systemMemoryMB = SystemMemoryMB();
         d.cpuCount = CpuCount();
         return d;

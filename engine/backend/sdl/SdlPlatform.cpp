@@ -211,6 +211,7 @@ public:
         DeviceInfo d;
         d.model = SystemModel();
         d.brand = SystemBrand();
+        d.processor = SystemProcessor();
         d.systemMemoryMB = SDL_GetSystemRAM();
         d.cpuCount = SDL_GetCPUCount();
         if (m_Renderer) {
