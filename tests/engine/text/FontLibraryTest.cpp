@@ -56,6 +56,8 @@ TEST(FontLibraryTest, EveryInterfaceLanguageGetsItsOwnFontFirst) {
         EXPECT_EQ(chain->Primary()->Family(), c.family);
         EXPECT_EQ(chain->language, FontLibrary::LanguageTag(c.code));
         EXPECT_EQ(chain->regular.size(), chain->bold.size());
+        // Named by its file and face, as the interface's font list names it.
+        EXPECT_EQ(Library().Chain(FontLibrary::FileFontName(c.file, c.faceIndex))->Primary(), chain->Primary());
     }
 }
 
