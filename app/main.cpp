@@ -20,7 +20,10 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/World.h"
+#include "engine/text/ShapingTextMeasurer.h"
+#include "engine/ui/Text.h"
 #include "host/desktop/DesktopHost.h"
+#include "ui/UIComponentTypes.h"
 
 namespace {
 
@@ -49,6 +52,8 @@ int main(int argc, char** argv) {
     engine::AssetLoader::Instance().SetRoot(dravo::AppPaths::AssetsFolder());
     engine::RegisterRenderComponents();
     engine::RegisterAnimComponents();
+    dravo::RegisterUIComponentTypes();
+    engine::Text::SetMeasurer(std::make_shared<engine::ShapingTextMeasurer>());  // real fonts
 
     host::DesktopHostConfig hostConfig;
     hostConfig.catalogDir = opt.catalog.empty() ? app::FindGeneratedDir() + "/catalog" : opt.catalog;
