@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -51,8 +52,8 @@ public:
     explicit FetcherClass(DesktopHostConfig cfg) : m_Cfg(std::move(cfg)) {}
     ~FetcherClass() override {
         std::lock_guard<std::mutex> lock(m_Mutex);
-        for (auto& t : m_Workers)
-            if (t.joinable()) t.join();
+        for (auto& w : m_Workers)
+            if (w.thread.joinable()) w.thread.join();
     }
 
     engine::HostValue Call(const std::string& method, const engine::HostArgs&) override {
@@ -62,16 +63,33 @@ public:
         }
         // Large folders take a while: list them off the main loop; the answer is a message.
         std::lock_guard<std::mutex> lock(m_Mutex);
-        m_Workers.emplace_back([cfg = m_Cfg] {
-            engine::Host::SendMessage(cfg.gameRootObject, "OnAudioFilesReceived", ListAudioFilesJson(cfg.musicDir));
-        });
+        // Workers that have finished are joined now, so their threads do not pile up.
+        for (auto it = m_Workers.begin(); it != m_Workers.end();) {
+            if (it->done->load()) {
+                it->thread.join();
+                it = m_Workers.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        m_Workers.push_back({std::thread([cfg = m_Cfg, done] {
+                                 engine::Host::SendMessage(cfg.gameRootObject, "OnAudioFilesReceived",
+                                                           ListAudioFilesJson(cfg.musicDir));
+                                 done->store(true);
+                             }),
+                             done});
         return {};
     }
 
 private:
     DesktopHostConfig m_Cfg;
     std::mutex m_Mutex;
-    std::vector<std::thread> m_Workers;
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::vector<Worker> m_Workers;
 };
 
 }  // namespace
