@@ -14,6 +14,7 @@ void NoAdvertisingTipsPanel::RegisterTypes() {
         engine::ComponentRegistry::Register<TipsPanelCtrl>("TipsPanelCtrl");
 }
 
+// The ctrl type is registered before the template is asked for.
 NoAdvertisingTipsPanel::NoAdvertisingTipsPanel(UIOpenParameterPtr param)
     : UIBasePanel(UIConst::NoAdvertisingTipsPanel, (RegisterTypes(), param)) {}
 

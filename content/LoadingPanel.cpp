@@ -25,6 +25,7 @@ void LoadingPanel::RegisterTypes() {
         engine::ComponentRegistry::Register<LoadingPanelCtrl>("LoadingPanelCtrl");
 }
 
+// The ctrl type is registered before the template is asked for.
 LoadingPanel::LoadingPanel(UIOpenParameterPtr param) : UIBasePanel(UIConst::LoadingPanel, (RegisterTypes(), param)) {}
 
 LoadingPanel::~LoadingPanel() { m_Seq.Kill(); }
@@ -96,8 +97,10 @@ void LoadingPanel::OnBarFull() {
         Close();
         return;
     }
-    if (TimeMgr* timers = TimeMgr::Instance())
-        timers->AddTask(1.0f, true, engine::MakeAction<&LoadingPanel::OnFinishAction>(this));
+    // The bar can fill twice (an advert shown after it was full restarts it from there): one check is enough.
+    TimeMgr* timers = TimeMgr::Instance();
+    auto check = engine::MakeAction<&LoadingPanel::OnFinishAction>(this);
+    if (timers && !timers->ContainsTask(check)) timers->AddTask(1.0f, true, check);
 }
 
 void LoadingPanel::OnFinishAction() {

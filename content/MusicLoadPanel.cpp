@@ -28,6 +28,7 @@ void MusicLoadPanel::RegisterTypes() {
         engine::ComponentRegistry::Register<MusicLoadPanelCtrl>("MusicLoadPanelCtrl");
 }
 
+// The ctrl type is registered before the template is asked for.
 MusicLoadPanel::MusicLoadPanel(UIOpenParameterPtr param)
     : UIBasePanel(UIConst::MusicLoadPanel, (RegisterTypes(), param)) {}
 

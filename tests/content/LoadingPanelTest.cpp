@@ -73,6 +73,7 @@ TEST_F(LoadingPanelTest, TheBarRunsTwelveSecondsPausesForTheLaunchAdvertAndWaits
         {"advert from 2 s to 7 s: the bar then takes 1 s", 3, 2, 7, 8},
         {"advert from 2 s to 7 s, load done late", 9.5f, 2, 7, 10},
         {"advert closes before the bar starts moving again: still 1 s", 1, 0.5f, 0.6f, 1.6f},
+        {"advert after the bar was full: it fills again, the load still decides", 16.5f, 12.5f, 13, 17},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -108,7 +109,7 @@ TEST_F(LoadingPanelTest, TheBarRunsTwelveSecondsPausesForTheLaunchAdvertAndWaits
         EXPECT_FLOAT_EQ(ctrl->ProgressRect->SizeDelta().y, 20.0f);
         EXPECT_EQ(mediation->Count("BrovikHideBannerView"), 1);
         EXPECT_EQ(mediation->Count("BrovikCancelSplashADWithCorvex"), 0);
-        if (c.splashOpen >= 0) {
+        if (c.splashOpen >= 0 && c.splashOpen < 12) {
             EXPECT_NEAR(pausedValue, Eased(0, c.splashOpen / 12.0f), 0.01f)
                 << "the bar stood still while the advert showed";
         }
