@@ -12,13 +12,18 @@
 #include "core/AppPaths.h"
 #include "core/Tools.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/anim/AnimComponents.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/log/Log.h"
 #include "engine/loop/MainLoop.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/scene/World.h"
+#include "engine/text/ShapingTextMeasurer.h"
+#include "engine/ui/Text.h"
 #include "host/desktop/DesktopHost.h"
+#include "ui/UIComponentTypes.h"
 
 namespace {
 
@@ -45,6 +50,10 @@ int main(int argc, char** argv) {
     if (!opt.dataDir.empty()) dravo::AppPaths::SetDataFolder(std::filesystem::absolute(opt.dataDir).string());
 
     engine::AssetLoader::Instance().SetRoot(dravo::AppPaths::AssetsFolder());
+    engine::RegisterRenderComponents();
+    engine::RegisterAnimComponents();
+    dravo::RegisterUIComponentTypes();
+    engine::Text::SetMeasurer(std::make_shared<engine::ShapingTextMeasurer>());  // real fonts
 
     host::DesktopHostConfig hostConfig;
     hostConfig.catalogDir = opt.catalog.empty() ? app::FindGeneratedDir() + "/catalog" : opt.catalog;

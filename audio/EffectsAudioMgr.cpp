@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/ResourceMgr.h"
+#include "engine/assets/AssetLoader.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
@@ -12,6 +12,8 @@ void EffectsAudioMgr::Start() { engine::World::Instance().DontDestroyOnLoad(GetG
 
 void EffectsAudioMgr::OnDestroy() {
     Singleton<EffectsAudioMgr>::OnDestroy();
+    for (auto& [clip, plays] : m_AudioToAudioDatas)
+        for (auto& p : plays) p->Stop();  // no end task may outlive its play
     m_FreeAudioSources.clear();
     m_AudioToAudioDatas.clear();
     m_NameToAudioClip.clear();
@@ -26,9 +28,9 @@ void EffectsAudioMgr::PreAudioClipToMgr(const engine::AudioClipPtr& clip) {
     m_NameToAudioClip[clip->Name()] = clip;
 }
 
+// A clip that cannot be had plays nothing and logs nothing, so the loader is asked directly.
 engine::AudioClipPtr EffectsAudioMgr::LoadBuiltIn(const std::string& path) {
-    engine::AudioClipPtr clip =
-        ResourceMgr::GetManager(GlobalEnum::LoadType::Resource)->Load<engine::AudioClip>(path, GlobalEnum::AssetType::AudioClip);
+    engine::AudioClipPtr clip = engine::AssetLoader::Instance().LoadSync<engine::AudioClip>(path);
     if (clip) m_NameToAudioClip[path] = clip;
     return clip;
 }

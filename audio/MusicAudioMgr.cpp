@@ -10,6 +10,9 @@ void MusicAudioMgr::Start() { engine::World::Instance().DontDestroyOnLoad(GetGam
 
 void MusicAudioMgr::OnDestroy() {
     Singleton<MusicAudioMgr>::OnDestroy();
+    // Entries stop first, so no end task is left pointing at one that is gone.
+    for (auto* table : {&m_NameToAudioDatas, &m_NameToLoopAudioDatas})
+        for (auto& [name, entry] : *table) entry->Stop();
     m_NameToAudioDatas.clear();
     m_NameToLoopAudioDatas.clear();
     FreeAudioSources.clear();
@@ -145,7 +148,10 @@ void MusicAudioMgr::DisposeAudioSource(const MusicAudioData& entry) {
 // is no loader handle to release for them: the cache and the idle sources are simply dropped.
 void MusicAudioMgr::OnDelete() {
     for (auto* table : {&m_NameToAudioDatas, &m_NameToLoopAudioDatas}) {
-        for (auto& [name, entry] : *table) FreeAudioSources.push_back(entry->AudioSource());
+        for (auto& [name, entry] : *table) {
+            entry->Stop();  // its end task must not outlive it
+            FreeAudioSources.push_back(entry->AudioSource());
+        }
         table->clear();
     }
     for (engine::AudioSource* s : FreeAudioSources) engine::GameObject::DestroyImmediate(s);

@@ -36,7 +36,8 @@ void NetworkManager::RunList(std::vector<Step> steps) {
     if (m_NetWorkList.empty()) return;
     m_Running = true;
     uint64_t generation = m_Generation;
-    m_NetWorkList[0](Completion());
+    Step first = m_NetWorkList[0];  // a step may replace the list while it runs
+    first(Completion());
     if (generation == m_Generation) RunnerStep();
 }
 
@@ -50,7 +51,8 @@ void NetworkManager::RunnerStep() {
             m_Running = false;
             return;
         }
-        m_NetWorkList[static_cast<size_t>(m_Position)](Completion());
+        Step step = m_NetWorkList[static_cast<size_t>(m_Position)];
+        step(Completion());
         if (generation != m_Generation) return;  // the step replaced the list
     }
 }

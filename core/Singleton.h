@@ -40,7 +40,7 @@ template <typename T>
 class Singleton : public engine::Component {
 public:
     static T* Instance() {
-        std::lock_guard<std::mutex> guard(_lock);
+        std::lock_guard<std::recursive_mutex> guard(_lock);
         if (Destory) return nullptr;
         if (!instance) {
             EnsureRegistered();
@@ -72,7 +72,8 @@ private:
         Destory = false;
     }
     static inline bool Destory = false;
-    static inline std::mutex _lock;
+    // Recursive: a manager's Awake may ask for its own Instance.
+    static inline std::recursive_mutex _lock;
     static inline T* instance = nullptr;
 };
 

@@ -61,12 +61,25 @@ void Tools::StreamWriter(const std::string& path, const std::string& data) {
         std::filesystem::create_directories(folder, ec);
         if (ec) return fail(ec.message());
     }
+    // Written beside the file and renamed over it, so a full disk or a crash never leaves the
+    // old contents truncated.
+    std::filesystem::path temp = file;
+    temp += ".tmp";
     errno = 0;
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     if (!out) return fail(errno ? std::strerror(errno) : "cannot open the file");
     out.write(data.data(), static_cast<std::streamsize>(data.size()));
     out.close();
-    if (!out) return fail(errno ? std::strerror(errno) : "write failed");
+    if (!out) {
+        std::string why = errno ? std::strerror(errno) : "write failed";
+        std::filesystem::remove(temp, ec);
+        return fail(why);
+    }
+    std::filesystem::rename(temp, file, ec);
+    if (ec) {
+        std::filesystem::remove(temp, ec);
+        return fail(ec.message());
+    }
 }
 
 std::string Tools::GetFileDirectory(const std::string& path) {

@@ -3,6 +3,7 @@
 // values of the motion and the counters of the run in progress.
 #include <glm/glm.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -93,7 +94,9 @@ public:
     void SetLife(int32_t life);
     void OnChangeLife();
     int32_t MusicScore() const { return m_MusicScore; }
-    void OnChangeMusicScore(int32_t num) { m_MusicScore += num; }
+    void OnChangeMusicScore(int32_t num) {
+        m_MusicScore = static_cast<int32_t>(std::clamp<int64_t>(int64_t{m_MusicScore} + num, INT32_MIN, INT32_MAX));
+    }
     int32_t StarNum() const { return m_StarNum; }
     void OnChangeStarNum();
     void OnStarNumReset() { m_StarNum = 0; }

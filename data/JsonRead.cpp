@@ -42,8 +42,9 @@ I ToInt(const Json& v, I fallback) {
     auto d = Number(v);
     if (!d || !std::isfinite(*d)) return fallback;
     double t = std::trunc(*d);
-    if (t < static_cast<double>(std::numeric_limits<I>::min()) || t > static_cast<double>(std::numeric_limits<I>::max()))
-        return fallback;
+    // The minimum is exact as a double; its negation is the first value past the maximum.
+    const double lo = static_cast<double>(std::numeric_limits<I>::min());
+    if (!(t >= lo && t < -lo)) return fallback;
     return static_cast<I>(t);
 }
 
@@ -72,7 +73,8 @@ int64_t AsLong(const Json& v, int64_t fallback) { return ToInt<int64_t>(v, fallb
 
 float AsFloat(const Json& v, float fallback) {
     auto d = Number(v);
-    return d && std::isfinite(*d) ? static_cast<float>(*d) : fallback;
+    return d && std::isfinite(*d) && std::fabs(*d) <= std::numeric_limits<float>::max() ? static_cast<float>(*d)
+                                                                                       : fallback;
 }
 
 std::string AsStr(const Json& v) {

@@ -126,13 +126,20 @@ void PlayerDataMgr::SaveData() {
 
 // ---------------------------------------------------------------- currency and counters
 
+namespace {
+// Counters read from the file may already sit at the edge of their range.
+int32_t SaturatingAdd(int32_t a, int64_t b) {
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{a} + b, INT32_MIN, INT32_MAX));
+}
+}  // namespace
+
 void PlayerDataMgr::OnAddDiamond(int num) {
-    m_PlayerData.diamond += num;
+    m_PlayerData.diamond = SaturatingAdd(m_PlayerData.diamond, num);
     EventManager::OnChangeDiamondNotify.BroadCastEvent();
 }
 
 void PlayerDataMgr::OnAddStarNum(int num) {
-    m_PlayerData.starNum += num;
+    m_PlayerData.starNum = SaturatingAdd(m_PlayerData.starNum, num);
     EventManager::OnChangeStarNumNotify.BroadCastEvent();
 }
 

@@ -76,7 +76,9 @@ public:
     void OnChangeCurMusicId(int id) { m_PlayerData.curMusicId = id; }
     void RecordDailyRecommendedId(int id) { m_PlayerData.dailyRecommendedMusicId = id; }
     void OnChangeLastLoginDay(const std::string& text) { m_PlayerData.lastLoginDay = text; }
-    void OnChangeAuto() { ++m_PlayerData.autoOpenEvaluation; }
+    void OnChangeAuto() {
+        if (m_PlayerData.autoOpenEvaluation < INT32_MAX) ++m_PlayerData.autoOpenEvaluation;
+    }
     void OnChangeGuide() { m_PlayerData.guide = 1; }
     void OnChangeFirstLogin() { m_PlayerData.firstLogin = 1; }
     void OnChangeHasComment() { m_PlayerData.hasComment = 1; }

@@ -106,15 +106,20 @@ std::string SaveFile::Load(const Validator& holdsRecord) {
         engine::Log::Info("Discarded an unfinished save write: " + TempPath());
         ::unlink(TempPath().c_str());
     }
-    if (!Exists(m_Path)) return {};
+    // A missing save with a backup beside it is a save lost after its backup was made (a restore
+    // that could not be written back): the backup is restored rather than starting afresh.
+    const bool present = Exists(m_Path);
+    if (!present && !Exists(BackupPath())) return {};
 
     std::string raw;
-    bool readable = ReadAll(m_Path, raw);
+    bool readable = present && ReadAll(m_Path, raw);
     std::string_view text = WithoutBom(raw);
     if (readable && !raw.empty() && holdsRecord(text)) return std::string(text);
 
     // An empty file has nothing worth keeping; anything else is kept for the player or a developer.
-    if (readable && raw.empty()) {
+    if (!present) {
+        engine::Log::Error("The save file " + m_Path + " is missing but its backup is there");
+    } else if (readable && raw.empty()) {
         ::unlink(m_Path.c_str());
     } else {
         std::string aside = MoveAside();

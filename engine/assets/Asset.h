@@ -15,6 +15,7 @@ enum class AssetKind {
     Texture,      // Texture (RGBA8)
     Sprite,       // Sprite covering a whole texture
     SpriteAtlas,  // SpriteAtlas (named rectangles of one texture)
+    Material,     // Material (a shader name and property values)
 };
 
 const char* ToString(AssetKind kind);

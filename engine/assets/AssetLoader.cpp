@@ -7,6 +7,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/media/AudioClip.h"
+#include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/World.h"
@@ -25,6 +26,7 @@ const char* ToString(AssetKind kind) {
         case AssetKind::Texture: return "Texture";
         case AssetKind::Sprite: return "Sprite";
         case AssetKind::SpriteAtlas: return "SpriteAtlas";
+        case AssetKind::Material: return "Material";
     }
     return "";
 }
@@ -66,6 +68,7 @@ KindFiles FilesOf(AssetKind kind) {
         case AssetKind::Texture:
         case AssetKind::Sprite: return {"textures", {".png", ".jpg"}};
         case AssetKind::SpriteAtlas: return {"atlases", {".json"}};
+        case AssetKind::Material: return {"materials", {".json"}};
     }
     return {"", {}};
 }
@@ -411,6 +414,17 @@ AssetPtr AssetLoader::Decode(AssetKind kind, const std::string& address, std::st
                 return nullptr;
             }
             return std::make_shared<SpriteAtlas>(name, tex, std::move(sprites));
+        }
+        case AssetKind::Material: {
+            if (!ReadFile(path, text)) break;
+            auto j = nlohmann::json::parse(text, nullptr, false);
+            auto textures = [this](const std::string& texName) -> std::shared_ptr<const Texture> {
+                std::string ignored;
+                return std::dynamic_pointer_cast<Texture>(Decode(AssetKind::Texture, texName, ignored));
+            };
+            auto m = Material::FromJson(j, name, textures, &error);
+            if (!m) error = path + ": " + (j.is_discarded() ? std::string("not JSON") : error);
+            return m;
         }
         case AssetKind::Prefab: break;
     }

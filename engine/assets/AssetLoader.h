@@ -10,6 +10,7 @@
 //   Texture      textures/<address>.png | .jpg
 //   Sprite       textures/<address>.png | .jpg         a sprite covering the whole texture
 //   SpriteAtlas  atlases/<address>.json                SpriteAtlas (see Sprite.h)
+//   Material     materials/<address>.json              Material (see engine/render/Material.h)
 //
 // The first existing candidate wins; an address may name a subfolder ("UI/MainPanel"), never leave the
 // root. Assets registered in memory (tests, generated content) come before files.

@@ -56,7 +56,7 @@ void AudioMixer::Mix(float* out, int frames, int channels, int deviceRate) {
         const AudioClip& c = *v->clip;
         const int64_t total = c.Frames();
         const double step = static_cast<double>(c.SampleRate()) / deviceRate;
-        const float gain = v->mute ? 0.0f : v->volume * m_Master;
+        const float gain = v->mute ? 0.0f : v->volume * m_Master.load();
         double pos = v->position;
         for (int f = 0; f < frames; ++f) {
             if (pos >= total) {

@@ -1,6 +1,7 @@
 #pragma once
 // Sums the playing audio sources into the output device. The device pulls on its own thread
 // (SDL) or by game time (headless); sources are changed on the main loop; one lock guards both.
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -37,15 +38,15 @@ public:
     void Mix(float* out, int frames, int channels, int deviceRate);
     std::mutex& Lock() { return m_Mutex; }
 
-    float MasterVolume() const { return m_Master; }
-    void SetMasterVolume(float v) { m_Master = v; }
-    int64_t FramesMixed() const { return m_FramesMixed; }
+    float MasterVolume() const { return m_Master.load(); }
+    void SetMasterVolume(float v) { m_Master.store(v); }
+    int64_t FramesMixed() const { return m_FramesMixed.load(); }
 
 private:
     std::mutex m_Mutex;
     std::vector<AudioVoice*> m_Voices;
-    float m_Master = 1.0f;
-    int64_t m_FramesMixed = 0;
+    std::atomic<float> m_Master{1.0f};
+    std::atomic<int64_t> m_FramesMixed{0};
 };
 
 }  // namespace engine

@@ -14,10 +14,12 @@ AudioClipPtr AudioSource::Clip() const {
     return m_Voice.clip;
 }
 void AudioSource::SetClip(AudioClipPtr clip) {
+    // An encoded clip's decoder is opened here, on the main loop, not on the audio thread.
+    std::unique_ptr<AudioStream> stream = clip && clip->Streamed() ? clip->OpenStream() : nullptr;
     DRAVO_AUDIO_LOCK;
     m_Voice.clip = std::move(clip);
-    m_Voice.stream.reset();
-    m_Voice.streamOf = nullptr;
+    m_Voice.stream = std::move(stream);
+    m_Voice.streamOf = m_Voice.clip.get();
     m_Voice.blockFrames = 0;
     m_Voice.playing = false;
     m_Voice.paused = false;

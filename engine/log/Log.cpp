@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <mutex>
 
 namespace engine {
 namespace {
 
 struct LogState {
+    std::mutex mutex;  // lines may come from worker threads
     std::shared_ptr<spdlog::logger> console;
     bool consoleEnabled = true;
     std::map<int, Log::Sink> sinks;
@@ -18,13 +20,14 @@ struct LogState {
 };
 
 LogState& State() {
-    static LogState state = [] {
-        LogState s;
-        s.console = spdlog::stderr_color_mt("dravo");
-        s.console->set_pattern("%^[%l]%$ %v");
-        s.console->set_level(spdlog::level::info);
-        return s;
+    static LogState state;
+    static const bool ready = [] {
+        state.console = spdlog::stderr_color_mt("dravo");
+        state.console->set_pattern("%^[%l]%$ %v");
+        state.console->set_level(spdlog::level::info);
+        return true;
     }();
+    (void)ready;
     return state;
 }
 
@@ -37,10 +40,13 @@ void Write(LogLevel level, std::string_view text) {
             case LogLevel::Error: s.console->error("{}", text); break;
         }
     }
-    if (s.sinks.empty()) return;
+    std::map<int, Log::Sink> sinks;
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (s.sinks.empty()) return;
+        sinks = s.sinks;  // a copy, so that a sink may remove itself
+    }
     std::string line(text);
-    // Copy so that a sink may remove itself.
-    auto sinks = s.sinks;
     for (auto& [id, sink] : sinks) sink(level, line);
 }
 
@@ -52,17 +58,25 @@ void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
 int Log::AddSink(Sink sink) {
     LogState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
     int id = s.nextId++;
     s.sinks.emplace(id, std::move(sink));
     return id;
 }
 
-void Log::RemoveSink(int id) { State().sinks.erase(id); }
+void Log::RemoveSink(int id) {
+    LogState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.sinks.erase(id);
+}
 
 void Log::SetConsoleEnabled(bool enabled) { State().consoleEnabled = enabled; }
 
 LogCapture::LogCapture() {
-    m_Id = Log::AddSink([this](LogLevel level, const std::string& text) { m_Lines.push_back({level, text}); });
+    m_Id = Log::AddSink([this](LogLevel level, const std::string& text) {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Lines.push_back({level, text});
+    });
 }
 
 LogCapture::~LogCapture() { Log::RemoveSink(m_Id); }

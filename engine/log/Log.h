@@ -1,6 +1,7 @@
 #pragma once
 // The engine's two logs: the error log and the normal log. Texts are written exactly as given.
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,7 @@ public:
 
 private:
     std::vector<Line> m_Lines;
+    std::mutex m_Mutex;
     int m_Id;
 };
 

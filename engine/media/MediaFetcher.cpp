@@ -90,12 +90,14 @@ void MediaFetcher::FetchTexture(Owner owner, const std::string& url, Done done) 
 }
 
 void MediaFetcher::Cancel(Owner owner) {
-    for (auto& r : m_Requests)
-        if (r->owner == owner) r->cancelled = true;
+    for (auto* list : {&m_Requests, &m_Delivering})
+        for (auto& r : *list)
+            if (r->owner == owner) r->cancelled = true;
 }
 
 void MediaFetcher::Pump() {
     // Finished fetches, in request order; a completion may start or cancel others.
+    // A completion may cancel fetches delivered after it in the same pump: they stay silent.
     std::vector<std::unique_ptr<Request>> ready;
     for (auto it = m_Requests.begin(); it != m_Requests.end();) {
         Request& r = **it;
@@ -107,10 +109,13 @@ void MediaFetcher::Pump() {
             ++it;
         }
     }
-    for (auto& r : ready) {
-        MediaResult result = r->work.get();
-        if (!r->cancelled && r->done) r->done(result);
+    m_Delivering = std::move(ready);
+    for (size_t i = 0; i < m_Delivering.size(); ++i) {
+        Request& r = *m_Delivering[i];
+        MediaResult result = r.work.get();
+        if (!r.cancelled && r.done) r.done(result);
     }
+    m_Delivering.clear();
 }
 
 void MediaFetcher::Reset() {

@@ -55,6 +55,7 @@ private:
     void EnsureHook();
 
     std::vector<std::unique_ptr<Request>> m_Requests;
+    std::vector<std::unique_ptr<Request>> m_Delivering;  // finished, being handed out this pump
     int m_Hook = 0;
 };
 

@@ -5,11 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+#include "engine/render/Color.h"
 
-struct Color {
-    float r = 0, g = 0, b = 0, a = 1;
-};
+namespace engine {
 
 class IRenderer {
 public:

@@ -28,6 +28,9 @@ void Component::SyncEnabledState() {
     if (active && !m_Awoken) {
         m_Awoken = true;
         Awake();
+        // Awake may have hidden its own object or destroyed itself.
+        if (m_Destroyed) return;
+        active = m_GameObject->ActiveInHierarchy();
     }
     bool want = active && m_Enabled && !m_Destroyed;
     if (want && !m_Live) {
@@ -50,6 +53,7 @@ bool Component::HandleMessage(const std::string& method, const MessageArg& text)
         MessageHandler h = m_Messages[i].second;  // the handler may register more
         h(text);
         handled = true;
+        if (m_Destroyed) break;
     }
     return handled;
 }
@@ -98,16 +102,18 @@ void GameObject::CollectPreOrder(std::vector<GameObject*>& out) {
 void GameObject::OnHierarchyChanged(bool wasActiveInHierarchy) {
     bool now = ActiveInHierarchy();
     if (now == wasActiveInHierarchy || m_Destroyed) return;
+    World::CompactHold hold(World::Instance());  // a callback may destroy nodes of this walk
     std::vector<GameObject*> nodes;
     CollectPreOrder(nodes);
     // Enabling goes parent first, disabling child first. Each component is brought in line with
     // the state at the moment it is visited, so a callback that changes the tree is respected.
     if (now) {
         for (GameObject* n : nodes)
-            for (size_t i = 0; i < n->m_Components.size(); ++i) n->m_Components[i]->SyncEnabledState();
+            for (size_t i = 0; i < n->m_Components.size() && !n->m_Destroyed; ++i) n->m_Components[i]->SyncEnabledState();
     } else {
         for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
-            for (size_t i = 0; i < (*it)->m_Components.size(); ++i) (*it)->m_Components[i]->SyncEnabledState();
+            for (size_t i = 0; i < (*it)->m_Components.size() && !(*it)->m_Destroyed; ++i)
+                (*it)->m_Components[i]->SyncEnabledState();
     }
 }
 
@@ -127,6 +133,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
 }
 
 bool GameObject::SendMessage(const std::string& method, const Component::MessageArg& text) {
+    World::CompactHold hold(World::Instance());  // a handler may destroy this object
     bool handled = false;
     std::vector<Component*> comps;
     for (auto& c : m_Components) comps.push_back(c.get());

@@ -33,6 +33,7 @@ void World::Walk(F&& f) {
     // Snapshot: components added during the walk wait for the next one.
     std::vector<Component*> snapshot = m_Components;
     ++m_WalkDepth;
+    CompactHold hold(*this);
     for (Component* c : snapshot)
         if (!c->m_Destroyed && !c->m_DestroyPending && c->IsActiveAndEnabled()) f(c);
     --m_WalkDepth;
@@ -40,6 +41,7 @@ void World::Walk(F&& f) {
 
 void World::DeliverMessages() {
     // Messages queued while delivering wait for the next frame.
+    CompactHold hold(*this);
     std::deque<Message> batch;
     {
         std::lock_guard<std::mutex> lock(m_MessageMutex);
@@ -83,8 +85,11 @@ void World::Frame(Ticks frameTicks) {
         if (c->m_Started) c->LateUpdate();
     });
     float dt = Time::DeltaTime();
-    auto hooks = m_Hooks;
-    for (auto& [id, hook] : hooks) hook(dt);
+    {
+        CompactHold hold(*this);
+        auto hooks = m_Hooks;
+        for (auto& [id, hook] : hooks) hook(dt);
+    }
     FlushDestroys();
 }
 
@@ -150,6 +155,7 @@ void World::QueueDestroy(Component* c) {
 }
 
 void World::FlushDestroys() {
+    CompactHold hold(*this);
     // A destruction may queue more (OnDestroy destroying others): loop until none are left.
     while (!m_PendingObjects.empty() || !m_PendingComponents.empty()) {
         auto comps = std::move(m_PendingComponents);
@@ -161,7 +167,6 @@ void World::FlushDestroys() {
         for (GameObject* o : objs)
             if (!o->m_Destroyed) DestroyNow(o);
     }
-    if (m_NeedsCompact && !Walking()) Compact();
 }
 
 void World::DestroyComponentNow(Component* c) {
@@ -173,11 +178,12 @@ void World::DestroyComponentNow(Component* c) {
     c->m_Destroyed = true;
     if (c->m_Awoken) c->OnDestroy();
     m_NeedsCompact = true;
-    if (!Walking()) Compact();
+    CompactIfDue();
 }
 
 void World::DestroyNow(GameObject* obj) {
     if (obj->m_Destroyed) return;
+    CompactHold hold(*this);
     std::vector<GameObject*> nodes;
     obj->CollectPreOrder(nodes);
     // Disable child first, then destroy child first.
@@ -204,7 +210,6 @@ void World::DestroyNow(GameObject* obj) {
     }
     obj->GetTransform().DetachFromParent();
     m_NeedsCompact = true;
-    if (!Walking()) Compact();
 }
 
 void World::Compact() {
@@ -233,9 +238,13 @@ void World::Reset() {
     std::vector<GameObject*> roots;
     for (GameObject* o : m_ObjectOrder)
         if (!o->GetTransform().GetParent() && !o->m_Destroyed) roots.push_back(o);
-    for (GameObject* r : roots) DestroyNow(r);
-    m_PendingObjects.clear();
-    m_PendingComponents.clear();
+    {
+        CompactHold hold(*this);
+        for (GameObject* r : roots)
+            if (!r->m_Destroyed) DestroyNow(r);
+        m_PendingObjects.clear();
+        m_PendingComponents.clear();
+    }
     Compact();
     {
         std::lock_guard<std::mutex> lock(m_MessageMutex);

@@ -65,6 +65,22 @@ public:
         return nullptr;
     }
     bool Walking() const { return m_WalkDepth > 0; }
+
+    // While held, destroyed objects and components stay in memory (marked destroyed) so code that
+    // is still using them, or still walking a list of them, reads nothing freed. Freed when the
+    // last hold ends outside any walk.
+    class CompactHold {
+    public:
+        explicit CompactHold(World& w) : m_World(w) { ++m_World.m_HoldCompact; }
+        ~CompactHold() {
+            if (--m_World.m_HoldCompact == 0) m_World.CompactIfDue();
+        }
+        CompactHold(const CompactHold&) = delete;
+        CompactHold& operator=(const CompactHold&) = delete;
+
+    private:
+        World& m_World;
+    };
     static bool InActiveObject(const Component* c);
 
     // Layer names to numbers; a name gets a number the first time it is asked for.
@@ -83,6 +99,9 @@ private:
     void DestroyNow(GameObject* obj);
     void DestroyComponentNow(Component* c);
     void Compact();
+    void CompactIfDue() {
+        if (m_NeedsCompact && !Walking() && m_HoldCompact == 0) Compact();
+    }
     template <typename F>
     void Walk(F&& f);
     void DeliverMessages();
@@ -102,6 +121,7 @@ private:
     std::vector<DestroyListener> m_DestroyListeners;
     int m_NextHookId = 1;
     int m_WalkDepth = 0;
+    int m_HoldCompact = 0;
     bool m_NeedsCompact = false;
     bool m_QuitRequested = false;
 };

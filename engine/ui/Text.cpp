@@ -10,6 +10,13 @@ std::shared_ptr<ITextMeasurer>& MeasurerSlot() {
     static std::shared_ptr<ITextMeasurer> m = std::make_shared<SimpleTextMeasurer>();
     return m;
 }
+
+// The text's runs and style as the measurer lays them out.
+TextBlock Measure(const Text& t, int size, float wrapWidth) {
+    bool bold = t.Style() == Text::FontStyle::Bold || t.Style() == Text::FontStyle::BoldAndItalic;
+    bool italic = t.Style() == Text::FontStyle::Italic || t.Style() == Text::FontStyle::BoldAndItalic;
+    return Text::Measurer().Layout(t.Runs(), t.Font(), size, bold, italic, wrapWidth, t.LineSpacing());
+}
 }  // namespace
 
 const ITextMeasurer& Text::Measurer() { return *MeasurerSlot(); }
@@ -78,7 +85,7 @@ std::string Text::DisplayText() const { return m_RichText ? RichText::Strip(m_Te
 
 bool Text::Fits(int size, float width, float height) const {
     bool wrap = m_HOverflow == HorizontalOverflow::Wrap;
-    TextBlock b = LayoutText(Measurer(), DisplayText(), m_Font, size, wrap ? width : 0.0f, m_LineSpacing);
+    TextBlock b = Measure(*this, size, wrap ? width : 0.0f);
     return b.width <= width + 1e-3f && b.height <= height + 1e-3f;
 }
 
@@ -104,7 +111,7 @@ TextBlock Text::Layout() const {
     RectTransform* rt = Rect();
     float width = rt ? rt->Size().x : 0.0f;
     bool wrap = m_HOverflow == HorizontalOverflow::Wrap;
-    TextBlock b = LayoutText(Measurer(), DisplayText(), m_Font, ResolvedFontSize(), wrap ? width : 0.0f, m_LineSpacing);
+    TextBlock b = Measure(*this, ResolvedFontSize(), wrap ? width : 0.0f);
     if (m_VOverflow == VerticalOverflow::Truncate && rt) {
         float lineH = Measurer().LineHeight(m_Font, ResolvedFontSize()) * m_LineSpacing;
         size_t fit = lineH > 0 ? static_cast<size_t>((rt->Size().y + 1e-3f) / lineH) : b.lines.size();
@@ -119,14 +126,14 @@ TextBlock Text::Layout() const {
 }
 
 float Text::PreferredWidth() const {
-    return LayoutText(Measurer(), DisplayText(), m_Font, m_FontSize, 0.0f, m_LineSpacing).width;
+    return Measure(*this, m_FontSize, 0.0f).width;
 }
 
 float Text::PreferredHeight() const {
     RectTransform* rt = Rect();
     bool wrap = m_HOverflow == HorizontalOverflow::Wrap;
     float width = wrap && rt ? rt->Size().x : 0.0f;
-    return LayoutText(Measurer(), DisplayText(), m_Font, m_FontSize, width, m_LineSpacing).height;
+    return Measure(*this, m_FontSize, width).height;
 }
 
 }  // namespace engine

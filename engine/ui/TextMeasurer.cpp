@@ -41,6 +41,13 @@ std::u32string DecodeUtf8(const std::string& s) {
     return out;
 }
 
+TextBlock ITextMeasurer::Layout(const std::vector<TextRun>& runs, const std::string& font, int fontSize, bool,
+                                bool, float wrapWidth, float lineSpacing) const {
+    std::string text;
+    for (const TextRun& r : runs) text += r.text;
+    return LayoutText(*this, text, font, fontSize, wrapWidth, lineSpacing);
+}
+
 float SimpleTextMeasurer::Width(const std::string& utf8, const std::string&, int fontSize) const {
     float w = 0;
     for (char32_t c : DecodeUtf8(utf8)) w += (IsWide(c) ? 1.0f : 0.5f) * static_cast<float>(fontSize);

@@ -6,7 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/RichText.h"
+
 namespace engine {
+
+struct TextBlock {
+    std::vector<std::string> lines;
+    float width = 0;   // of the widest line
+    float height = 0;  // lines x line height x line spacing
+};
 
 class ITextMeasurer {
 public:
@@ -14,18 +22,17 @@ public:
     // Width of one line of text (no line breaks inside).
     virtual float Width(const std::string& utf8, const std::string& font, int fontSize) const = 0;
     virtual float LineHeight(const std::string& font, int fontSize) const = 0;
+    // Lines of styled runs broken to a width. This one joins the runs' text and breaks it with
+    // LayoutText below, styles aside; a shaping measurer lays the runs out as they are drawn (bold
+    // faces, sizes of their own, the line-breaking rules of each script).
+    virtual TextBlock Layout(const std::vector<TextRun>& runs, const std::string& font, int fontSize, bool bold,
+                             bool italic, float wrapWidth, float lineSpacing) const;
 };
 
 class SimpleTextMeasurer : public ITextMeasurer {
 public:
     float Width(const std::string& utf8, const std::string& font, int fontSize) const override;
     float LineHeight(const std::string& font, int fontSize) const override;
-};
-
-struct TextBlock {
-    std::vector<std::string> lines;
-    float width = 0;   // of the widest line
-    float height = 0;  // lines x line height x line spacing
 };
 
 // Breaks text into lines: at its own line breaks, and at spaces (or anywhere inside a word too long)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -100,13 +102,17 @@ TEST_F(FEventTest, ReleaseAfterRemovalByOtherMeansIsHarmless) {
 }
 
 TEST_F(FEventTest, AHandleOutlivingItsEventReleasesNothing) {
-    IReleasePtr handle;
-    {
-        FEvent<int> shortLived;
-        handle = shortLived.Subscribe(a.Handler());
-    }
+    // A new event built in the very storage of the old one must not lose its handler to the old
+    // event's handle.
+    std::optional<FEvent<int>> slot;
+    slot.emplace();
+    IReleasePtr handle = slot->Subscribe(a.Handler());
+    slot.reset();
+    slot.emplace();
+    slot->AddEventHandler(a.Handler());
     handle->Release();
     handle->Release();
+    EXPECT_EQ(slot->CountOf(a.Handler()), 1u);
 }
 
 TEST_F(FEventTest, HandlerReleasingItselfIsStillCalledThatTime) {

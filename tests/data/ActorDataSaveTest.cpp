@@ -95,7 +95,9 @@ TEST_F(ActorDataSaveTest, TextsFollowTheSavedLanguage) {
     LanguageDataMgr* texts = LanguageDataMgr::Instance();
     texts->OnInit(R"([{"id":1,"EN":"Play","JP":"プレイ"},{"id":2,"EN":"Skins","JP":"スキン"}])");
     PlayerDataMgr* save = PlayerDataMgr::Instance();
-    for (const auto& row : texts->TableList()) EXPECT_EQ(texts->GetText(row.id, save->Lang()), row.JP);
+    ASSERT_EQ(texts->TableList().size(), 2u);
+    EXPECT_EQ(texts->GetText(1, save->Lang()), "プレイ");
+    EXPECT_EQ(texts->GetText(2, save->Lang()), "スキン");
     save->OnChangeLang("XX");
     for (const auto& row : texts->TableList()) EXPECT_EQ(texts->GetText(row.id, save->Lang()), std::nullopt);
 }

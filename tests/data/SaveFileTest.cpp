@@ -162,6 +162,16 @@ TEST_F(SaveFileTest, AnEmptyFileIsAFirstStartUnlessTheBackupHoldsTheSave) {
     EXPECT_EQ(Save().Diamond(), 10);
 }
 
+TEST_F(SaveFileTest, AMissingSaveWithItsBackupBesideItIsRestored) {
+    Start(kSongs);
+    SaveWithDiamonds(10);
+    SaveWithDiamonds(20);
+    std::filesystem::remove(SavePath());
+    Restart(kSongs);
+    EXPECT_EQ(Save().Diamond(), 10) << "the backup, not a first start";
+    EXPECT_TRUE(std::filesystem::exists(SavePath())) << "and it is written back as the save";
+}
+
 TEST_F(SaveFileTest, AFailedWriteKeepsTheSaveAndIsTriedAgain) {
     Start(kSongs);
     SaveWithDiamonds(10);
