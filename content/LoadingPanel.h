@@ -1,7 +1,7 @@
 #pragma once
 // The start-up loading screen. It starts the start-up load and shows a bar that runs on time, not on
-// the load's progress: at least m_MinDuration seconds, stopped while the launch advert is up. It closes
-// once both the bar is full and the load has reported completion.
+// the load's progress: m_MinDuration seconds, stopped while the launch advert is up and then run out in
+// the seconds its close gives. It closes once both the bar is full and the load has reported completion.
 #include <memory>
 #include <string>
 
