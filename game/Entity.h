@@ -1,6 +1,7 @@
 #pragma once
 // Pooled scene entities: a component set up from a table row and handed back to the object pool when
 // its run is over.
+#include <type_traits>
 #include <typeinfo>
 
 #include "data/GameTables.h"
@@ -17,6 +18,7 @@ public:
     TableRef(const T* row) : m_Row(row), m_Kind(row ? &typeid(T) : nullptr) {}
 
     const BaseTable* Get() const { return m_Row; }
+    const BaseTable* Base() const { return m_Row; }
     // The row as a T; nothing when it is another kind of row (or no row).
     template <typename T>
     const T* As() const {

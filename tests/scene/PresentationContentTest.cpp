@@ -1,0 +1,95 @@
+// The packaged effect and road-light content agrees with the tables that name it.
+#include <set>
+#include <string>
+
+#include "PresentationTestSupport.h"
+#include "data/GameDataMgr.h"
+#include "engine/render/Material.h"
+#include "scene/FxEntity.h"
+#include "scene/MusicLine.h"
+#include "scene/RoadLightEntity.h"
+
+using dravo::GameDataMgr;
+
+namespace {
+
+class PresentationContentTest : public PresentationTest {
+protected:
+    static std::string Text(const std::string& name) {
+        auto t = engine::AssetLoader::Instance().LoadSync<engine::TextAsset>(name);
+        return t ? t->Text() : std::string();
+    }
+};
+
+}  // namespace
+
+TEST_F(PresentationContentTest, EveryEffectRowsTemplateLoadsAndEachOfItsParticleSystemsIsColoured) {
+    GameDataMgr* data = GameDataMgr::Instance();
+    data->OnInitEffectTable(Text("Effect"));
+    ASSERT_FALSE(data->EffectTable().empty());
+    std::set<int> templates;
+    for (const dravo::NoteEffectTable& row : data->EffectTable()) templates.insert(row.t);
+    for (int t : templates) {
+        const std::string name = "Fx_" + std::to_string(t);
+        SCOPED_TRACE(name);
+        engine::LogCapture log;
+        ASSERT_NE(Pool(name, name, 1), nullptr);
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning) + log.Count(engine::LogLevel::Error), 0u);
+        auto* fx = dravo::ObjectPool::Instance()->GetObjectFromPool(name)->GetComponent<dravo::FxEntity>();
+        ASSERT_NE(fx, nullptr);
+        ASSERT_FALSE(fx->parArray.empty());
+        for (const dravo::NoteEffectTable& row : data->EffectTable()) {
+            if (row.t != t) continue;
+            for (engine::ParticleSystem* ps : fx->parArray) {
+                bool found = false;
+                for (const auto& g : row.gradient)
+                    if (g.name.find(ps->GetGameObject()->Name()) != std::string::npos) found = true;
+                EXPECT_TRUE(found) << "row " << row.id << " leaves " << ps->GetGameObject()->Name() << " uncoloured";
+            }
+        }
+        fx->DestroyObj();
+    }
+}
+
+TEST_F(PresentationContentTest, EveryThemesRoadLightsNameTwoMaterialsThatLoad) {
+    GameDataMgr* data = GameDataMgr::Instance();
+    data->OnInitGameResTable(Text("game_res"));
+    data->OnInitPropTable(Text("Prop"));
+    ASSERT_FALSE(data->ResTableList().empty());
+    for (const dravo::GameResTable& theme : data->ResTableList()) {
+        SCOPED_TRACE(theme.id);
+        EXPECT_EQ(theme.road_light_id.size(), 3u) << "one light per colour set";
+        EXPECT_EQ(theme.music_line_id.size(), 3u);
+        for (int id : theme.road_light_id) {
+            const dravo::PropTable* prop = data->GetPropTable(id);
+            ASSERT_NE(prop, nullptr) << id;
+            ASSERT_EQ(prop->matNames.size(), 2u) << id;
+            for (const std::string& m : prop->matNames) {
+                auto material = engine::AssetLoader::Instance().LoadSync<engine::Material>(m);
+                ASSERT_NE(material, nullptr) << m;
+                EXPECT_TRUE(material->HasProperty("_AlphaScale")) << m;
+            }
+        }
+    }
+    engine::LogCapture log;
+    engine::GameObject* light = Load("30003");
+    ASSERT_NE(light, nullptr);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0u);
+    auto* entity = light->GetComponent<dravo::RoadLightEntity>();
+    ASSERT_NE(entity, nullptr);
+}
+
+TEST_F(PresentationContentTest, TheStripeTemplateCarriesTheStripeShaderAndItsLine) {
+    engine::LogCapture log;
+    engine::GameObject* line = Load("FX_Line");
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0u);
+    ASSERT_NE(line->GetComponent<dravo::MusicLine>(), nullptr);
+    auto* renderer = line->GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(renderer->SharedMaterial()->ShaderName(), "Custom/Stripe");
+    // The shader cuts the stripe at _MaxHeight in the mesh's own height, so the mesh stands on y 0.
+    const engine::Bounds b = renderer->GetBounds();
+    EXPECT_NEAR(b.Min().y, 0.0f, 1e-5f);
+    EXPECT_NEAR(b.Max().y, dravo::MusicLine::kRiseHeight, 1e-5f);
+}
