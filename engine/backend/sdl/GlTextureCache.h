@@ -1,0 +1,40 @@
+#pragma once
+// Textures on the GPU: uploaded when first drawn, let go once the texture itself is gone; a white
+// texture for empty slots; the glyph atlas uploaded again whenever its version moves.
+#include <cstdint>
+#include <cstddef>
+#include <map>
+#include <memory>
+
+namespace engine {
+
+class Texture;
+class GlyphAtlas;
+
+class GlTextureCache {
+public:
+    ~GlTextureCache();
+    // The GL name of a texture; the white texture for none or for one without pixels.
+    unsigned Get(const std::shared_ptr<const Texture>& texture);
+    unsigned White();
+    // The atlas's coverage as a texture that reads white with the coverage as alpha.
+    unsigned Atlas(const GlyphAtlas& atlas);
+    // Drops the GL textures of textures that no longer exist.
+    void EndFrame();
+    size_t Size() const { return m_Textures.size(); }
+    void Clear();
+
+private:
+    struct Entry {
+        std::weak_ptr<const Texture> texture;
+        unsigned id = 0;
+    };
+    std::map<const Texture*, Entry> m_Textures;
+    unsigned m_White = 0;
+    unsigned m_Atlas = 0;
+    const GlyphAtlas* m_AtlasOf = nullptr;
+    uint64_t m_AtlasVersion = 0;
+    int m_AtlasW = 0, m_AtlasH = 0;
+};
+
+}  // namespace engine
