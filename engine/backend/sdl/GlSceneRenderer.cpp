@@ -2,6 +2,10 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -57,10 +61,19 @@ GlSceneRenderer::~GlSceneRenderer() = default;
 
 void GlSceneRenderer::DrawCameras(int width, int height) {
     m_Drawn = 0;
-    for (Camera* c : Camera::AllCameras()) {
-        if (c->TargetTexture()) continue;  // render targets are not drawn yet
-        DrawCamera(*c, width, height);
+    std::vector<Camera*> cameras = Camera::AllCameras();
+    // Render textures first, so the screen's cameras and the UI show this frame's pictures in them.
+    for (Camera* c : cameras) {
+        const auto& target = c->TargetTexture();
+        if (!target) continue;
+        unsigned fb = m_Textures.Target(target);
+        if (!fb) continue;
+        glBindFramebuffer(GL_FRAMEBUFFER, fb);
+        DrawCamera(*c, target->Width(), target->Height());
     }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    for (Camera* c : cameras)
+        if (!c->TargetTexture()) DrawCamera(*c, width, height);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
 }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/log/Log.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 #include "engine/text/GlyphAtlas.h"
 
@@ -38,6 +40,8 @@ GlTextureCache::~GlTextureCache() { Clear(); }
 void GlTextureCache::Clear() {
     for (auto& [k, e] : m_Textures) glDeleteTextures(1, &e.id);
     m_Textures.clear();
+    for (auto& [k, t] : m_Targets) Free(t);
+    m_Targets.clear();
     if (m_White) glDeleteTextures(1, &m_White);
     if (m_Atlas) glDeleteTextures(1, &m_Atlas);
     m_White = m_Atlas = 0;
@@ -53,7 +57,53 @@ unsigned GlTextureCache::White() {
     return m_White;
 }
 
+void GlTextureCache::Free(TargetEntry& t) {
+    if (t.framebuffer) glDeleteFramebuffers(1, &t.framebuffer);
+    if (t.color) glDeleteTextures(1, &t.color);
+    if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+    t = TargetEntry{};
+}
+
+unsigned GlTextureCache::Target(const std::shared_ptr<RenderTexture>& texture) {
+    if (!texture || texture->Width() <= 0 || texture->Height() <= 0) return 0;
+    TargetEntry& t = m_Targets[texture.get()];
+    if (t.framebuffer && t.texture.lock() == texture && t.width == texture->Width() && t.height == texture->Height())
+        return t.framebuffer;
+    Free(t);
+    t.texture = texture;
+    t.width = texture->Width();
+    t.height = texture->Height();
+    t.color = NewTexture();
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glGenFramebuffers(1, &t.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    if (texture->DepthBits() > 0) {
+        glGenRenderbuffers(1, &t.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, t.width, t.height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    }
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        Log::Error("Render texture " + texture->Name() + ": the driver refuses its framebuffer");
+        Free(t);
+        t.texture = texture;  // not tried again while it lives
+        t.width = texture->Width();
+        t.height = texture->Height();
+        return 0;
+    }
+    texture->Create();
+    return t.framebuffer;
+}
+
 unsigned GlTextureCache::Get(const std::shared_ptr<const Texture>& texture) {
+    // A render texture shows what its camera drew.
+    if (auto it = m_Targets.find(texture.get()); texture && it != m_Targets.end() && it->second.texture.lock() == texture)
+        return it->second.color ? it->second.color : White();
     if (!texture || texture->Width() <= 0 || texture->Height() <= 0 ||
         texture->Pixels().size() < static_cast<size_t>(texture->Width()) * texture->Height() * 4)
         return White();
@@ -92,6 +142,14 @@ unsigned GlTextureCache::Atlas(const GlyphAtlas& atlas) {
 }
 
 void GlTextureCache::EndFrame() {
+    for (auto it = m_Targets.begin(); it != m_Targets.end();) {
+        if (it->second.texture.expired()) {
+            Free(it->second);
+            it = m_Targets.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = m_Textures.begin(); it != m_Textures.end();) {
         if (it->second.texture.expired()) {
             glDeleteTextures(1, &it->second.id);

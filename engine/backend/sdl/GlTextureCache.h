@@ -9,6 +9,7 @@
 namespace engine {
 
 class Texture;
+class RenderTexture;
 class GlyphAtlas;
 
 class GlTextureCache {
@@ -19,6 +20,9 @@ public:
     unsigned White();
     // The atlas's coverage as a texture that reads white with the coverage as alpha.
     unsigned Atlas(const GlyphAtlas& atlas);
+    // The framebuffer of a render texture (made, or remade at a new size, here); drawing it as a texture
+    // shows what was last drawn into it. 0 when the driver refuses the framebuffer.
+    unsigned Target(const std::shared_ptr<RenderTexture>& texture);
     // Drops the GL textures of textures that no longer exist.
     void EndFrame();
     size_t Size() const { return m_Textures.size(); }
@@ -29,7 +33,14 @@ private:
         std::weak_ptr<const Texture> texture;
         unsigned id = 0;
     };
+    struct TargetEntry {
+        std::weak_ptr<const Texture> texture;
+        unsigned framebuffer = 0, color = 0, depth = 0;
+        int width = 0, height = 0;
+    };
+    static void Free(TargetEntry& t);
     std::map<const Texture*, Entry> m_Textures;
+    std::map<const Texture*, TargetEntry> m_Targets;
     unsigned m_White = 0;
     unsigned m_Atlas = 0;
     const GlyphAtlas* m_AtlasOf = nullptr;

@@ -1,141 +1,23 @@
 // One frame of a small scene drawn offscreen through the window backend and read back: what must show
 // where (colours at projected points, the UI on top, text brighter than its background, fog over
 // distant things), not a pixel-exact picture.
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <memory>
-
-#include "engine/render/RenderTestSupport.h"
-#include "engine/platform/Platform.h"
-#include "engine/render/Material.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/Renderer.h"
+#include "engine/gl/GlTestSupport.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/Texture.h"
-#include "engine/scene/GameObject.h"
 #include "engine/text/FontLibrary.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/MeshModifier.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-
-namespace {
 
 using engine::Color;
 using engine::GameObject;
-
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;
-    // A pixel by screen point (origin bottom-left), as 0..1 colour.
-    Color At(glm::vec2 p) const {
-        int x = std::clamp(static_cast<int>(p.x), 0, width - 1);
-        int y = std::clamp(height - 1 - static_cast<int>(p.y), 0, height - 1);
-        const uint8_t* px = &rgba[(static_cast<size_t>(y) * width + x) * 4];
-        return {px[0] / 255.0f, px[1] / 255.0f, px[2] / 255.0f, 1.0f};
-    }
-};
-
-void ExpectColor(const Color& got, const Color& want, float tolerance, const char* what) {
-    EXPECT_NEAR(got.r, want.r, tolerance) << what;
-    EXPECT_NEAR(got.g, want.g, tolerance) << what;
-    EXPECT_NEAR(got.b, want.b, tolerance) << what;
-}
-
-float Brightness(const Color& c) { return (c.r + c.g + c.b) / 3.0f; }
-
-class GlRenderTest : public RenderTest {
-protected:
-    static constexpr int kWidth = 200, kHeight = 300;
-    const Color kBackground{0.0f, 0.0f, 0.2f, 1.0f};
-
-    void SetUp() override {
-        RenderTest::SetUp();
-        platform = engine::CreateSdlPlatform();
-        engine::PlatformOptions o;
-        o.width = kWidth;
-        o.height = kHeight;
-        o.offscreen = true;
-        o.vsync = false;
-        if (!platform->Init(o)) {
-            platform.reset();
-            GTEST_SKIP() << "no OpenGL 3.3 context here (SDL offscreen driver with Mesa needed)";
-        }
-        engine::SetCurrentPlatform(platform.get());
-        width = platform->ScreenWidth();
-        height = platform->ScreenHeight();
-        camera = GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
-        camera->GetGameObject()->SetTag("MainCamera");
-        camera->GetTransform().SetPosition({0, 0, -10});
-        camera->SetClearFlags(engine::CameraClearFlags::SolidColor);
-        camera->SetBackgroundColor(kBackground);
-    }
-    void TearDown() override {
-        engine::World::Instance().Reset();
-        engine::SetCurrentPlatform(nullptr);
-        if (platform) platform->Shutdown();
-        platform.reset();
-        RenderTest::TearDown();
-    }
-
-    GameObject* Box(const Color& color, glm::vec3 position, float size = 1.0f) {
-        GameObject* obj = GameObject::Create("Box");
-        obj->GetTransform().SetPosition(position);
-        obj->GetTransform().SetLocalScale(glm::vec3(size));
-        obj->AddComponent<engine::MeshFilter>()->SetSharedMesh(engine::Primitives::Box());
-        auto material = std::make_shared<engine::Material>("Custom/Unlit/Color");
-        material->SetColor("_Color", color);
-        obj->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
-        return obj;
-    }
-
-    engine::Canvas* MakeCanvas() {
-        auto* canvas = GameObject::Create("Canvas")->AddComponent<engine::Canvas>();
-        canvas->UpdateCanvas();
-        return canvas;
-    }
-    template <typename T>
-    T* Element(engine::Component* parent, glm::vec2 size, glm::vec2 centre) {
-        GameObject* obj = GameObject::Create("Element", &parent->GetTransform());
-        auto* rt = engine::RectTransform::Ensure(obj);
-        rt->SetAnchors(glm::vec2(0.0f), glm::vec2(0.0f));
-        rt->SetSizeDelta(size);
-        rt->SetAnchoredPosition(centre);
-        return obj->AddComponent<T>();
-    }
-
-    // One world frame, then the frame drawn and read back through a screenshot file.
-    Picture Render() {
-        Frames(1);
-        engine::Canvas::ForceUpdateCanvases();
-        auto path = std::filesystem::temp_directory_path() /
-                    ("dravo_gl_" + std::to_string(::getpid()) + "_" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png");
-        Picture pic;
-        EXPECT_TRUE(platform->SaveScreenshot(path.string()));
-        auto tex = engine::DecodeImageFile(path.string(), "shot");
-        std::filesystem::remove(path);
-        if (!tex) {
-            ADD_FAILURE() << "the screenshot cannot be read";
-            return pic;
-        }
-        pic.width = tex->Width();
-        pic.height = tex->Height();
-        pic.rgba = tex->Pixels();
-        return pic;
-    }
-
-    glm::vec2 Screen(glm::vec3 world) const { return glm::vec2(camera->WorldToScreenPoint(world)); }
-
-    std::unique_ptr<engine::IPlatform> platform;
-    engine::Camera* camera = nullptr;
-    int width = 0, height = 0;
-};
-
-}  // namespace
+using gltest::Brightness;
+using gltest::ExpectColor;
+using gltest::GlRenderTest;
+using gltest::Picture;
 
 TEST_F(GlRenderTest, WorldAndUiShowWhereTheyAre) {
     Box({0, 1, 0, 1}, {0, 0, 0});
@@ -233,4 +115,52 @@ TEST_F(GlRenderTest, RadialFillDrawsItsShare) {
     Picture pic = Render();
     EXPECT_GT(Brightness(pic.At({80, 150})), 0.9f) << "left half filled";
     ExpectColor(pic.At({120, 150}), kBackground, 0.02f, "right half empty");
+}
+
+TEST_F(GlRenderTest, RawImageShowsWhatATargetCameraDrew) {
+    // Only the preview camera sees the box's layer.
+    GameObject* box = Box({0, 1, 0, 1}, {0, 0, 0}, 4.0f);
+    box->SetLayer(8);
+    camera->SetCullingMask(~(1 << 8));
+    auto target = std::make_shared<engine::RenderTexture>("Preview", 64, 64);
+    auto* preview = GameObject::Create("Preview Camera")->AddComponent<engine::Camera>();
+    preview->GetTransform().SetPosition({0, 0, -10});
+    preview->SetClearFlags(engine::CameraClearFlags::SolidColor);
+    preview->SetBackgroundColor({1, 1, 0, 1});
+    preview->SetCullingMask(1 << 8);
+    preview->SetTargetTexture(target);
+
+    engine::Canvas* canvas = MakeCanvas();
+    auto* raw = Element<engine::RawImage>(canvas, {100, 100}, {100, 100});
+    raw->SetTexture(target, "Preview");
+
+    Picture pic = Render();
+    EXPECT_TRUE(target->IsCreated());
+    ExpectColor(pic.At(Screen({0, 0, -2})), kBackground, 0.02f, "the screen camera does not see the box");
+    ExpectColor(pic.At({100, 100}), {0, 1, 0, 1}, 0.02f, "the box in the middle of the picture");
+    ExpectColor(pic.At({55, 55}), {1, 1, 0, 1}, 0.02f, "the preview's own clear colour in its corner");
+}
+
+namespace {
+// Draws a triangle over the lower-left half of its graphic's rectangle instead of the whole of it.
+class HalfTriangle : public engine::Component, public engine::IMeshModifier {
+public:
+    void ModifiedMesh(engine::UiMeshData& out) override {
+        engine::UiRect r = engine::RectTransform::Of(GetGameObject())->Rect();
+        out.vertices = {{{r.x, r.y, 0}, {0, 0}, {0, 0, 1, 1}},
+                        {{r.x + r.width, r.y, 0}, {1, 0}, {0, 0, 1, 1}},
+                        {{r.x, r.y + r.height, 0}, {0, 1}, {0, 0, 1, 1}}};
+        out.indices = {0, 1, 2};
+    }
+};
+}  // namespace
+
+TEST_F(GlRenderTest, MeshModifiersReplaceTheImageQuad) {
+    engine::Canvas* canvas = MakeCanvas();
+    auto* image = Element<engine::Image>(canvas, {100, 100}, {100, 150});
+    image->GetGameObject()->AddComponent<HalfTriangle>();
+
+    Picture pic = Render();
+    ExpectColor(pic.At({70, 120}), {0, 0, 1, 1}, 0.02f, "inside the triangle, in the modifier's colour");
+    ExpectColor(pic.At({130, 180}), kBackground, 0.02f, "the other half of the rectangle stays empty");
 }
