@@ -1,6 +1,7 @@
 // One frame of a small scene drawn offscreen through the window backend and read back: what must show
 // where (colours at projected points, the UI on top, text brighter than its background, fog over
 // distant things), not a pixel-exact picture.
+#include "engine/anim/ParticleSystem.h"
 #include "engine/gl/GlTestSupport.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SpriteRenderer.h"
@@ -163,4 +164,53 @@ TEST_F(GlRenderTest, MeshModifiersReplaceTheImageQuad) {
     Picture pic = Render();
     ExpectColor(pic.At({70, 120}), {0, 0, 1, 1}, 0.02f, "inside the triangle, in the modifier's colour");
     ExpectColor(pic.At({130, 180}), kBackground, 0.02f, "the other half of the rectangle stays empty");
+}
+
+TEST_F(GlRenderTest, SkyFillsWhatNothingCovers) {
+    auto sky = std::make_shared<engine::Material>("Custom/Sky");
+    sky->SetColor("_TintColor", {0.5f, 0.25f, 0.0f, 1.0f});  // doubled by the shader
+    engine::RenderSettings::SetSkybox(sky);
+    camera->SetClearFlags(engine::CameraClearFlags::Skybox);
+    Box({0, 1, 0, 1}, {0, 0, 0});
+
+    Picture pic = Render();
+    ExpectColor(pic.At({10, 10}), {1.0f, 0.5f, 0.0f, 1}, 0.02f, "the sky");
+    ExpectColor(pic.At(Screen({0, 0, -0.5f})), {0, 1, 0, 1}, 0.02f, "the box in front of it");
+}
+
+TEST_F(GlRenderTest, TransparentQueuesBlendOverWhatIsBehind) {
+    Box({0, 1, 0, 1}, {0, 0, 0}, 2.0f);
+    // A red pane half covering the box, nearer to the camera.
+    GameObject* pane = GameObject::Create("Pane");
+    pane->GetTransform().SetPosition({1.0f, 0.0f, -3.0f});
+    pane->AddComponent<engine::MeshFilter>()->SetSharedMesh(engine::Primitives::Quad(2.0f, 2.0f));
+    auto glass = std::make_shared<engine::Material>("Custom/Unlit/Transparent");
+    glass->SetColor("_Color", {1, 0, 0, 1});
+    glass->SetFloat("_AlphaScale", 0.5f);
+    pane->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(glass);
+
+    Picture pic = Render();
+    ExpectColor(pic.At(Screen({0.5f, 0, -3})), {0.5f, 0.5f, 0, 1}, 0.03f, "half red over the green box");
+    ExpectColor(pic.At(Screen({1.8f, 0, -3})), Color::Lerp(kBackground, {1, 0, 0, 1}, 0.5f), 0.03f,
+                "half red over the background");
+    ExpectColor(pic.At(Screen({-0.7f, 0, -1})), {0, 1, 0, 1}, 0.02f, "the box beside the pane");
+}
+
+TEST_F(GlRenderTest, AdditiveParticlesBrightenWhatIsBehind) {
+    GameObject* obj = GameObject::Create("Sparks");
+    auto* ps = obj->AddComponent<engine::ParticleSystem>();
+    ps->Main().startSpeed = engine::MinMaxCurve(0.0f);
+    ps->Main().startSize = engine::MinMaxCurve(3.0f);
+    ps->Main().startLifetime = engine::MinMaxCurve(10.0f);
+    ps->Main().startColor = engine::MinMaxGradient(Color{0.5f, 0.5f, 0.5f, 1.0f});
+    ps->Emission().enabled = false;
+    ps->Shape().enabled = false;
+    ps->GetRenderer();
+    ps->Emit(1);
+    Box({0, 0, 0.5f, 1}, {0, 0, 5}, 6.0f);  // behind the spark
+
+    Picture pic = Render();
+    // 2 x colour (0.5) x tint (0.5) x white picture = 0.5 added to the box's half blue.
+    ExpectColor(pic.At(Screen({0, 0, 0})), {0.5f, 0.5f, 1.0f, 1}, 0.03f, "the spark added over the box");
+    ExpectColor(pic.At(Screen({2.5f, 0, 2})), {0, 0, 0.5f, 1}, 0.02f, "the box beside the spark");
 }
