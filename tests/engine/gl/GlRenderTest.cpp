@@ -214,3 +214,27 @@ TEST_F(GlRenderTest, AdditiveParticlesBrightenWhatIsBehind) {
     ExpectColor(pic.At(Screen({0, 0, 0})), {0.5f, 0.5f, 1.0f, 1}, 0.03f, "the spark added over the box");
     ExpectColor(pic.At(Screen({2.5f, 0, 2})), {0, 0, 0.5f, 1}, 0.02f, "the box beside the spark");
 }
+
+TEST_F(GlRenderTest, CamerasDrawByDepthIntoTheirViewports) {
+    Box({0, 1, 0, 1}, {-2, 0, 0});
+    GameObject* red = Box({1, 0, 0, 1}, {0, 0, 0}, 2.0f);
+    red->SetLayer(9);
+    camera->SetCullingMask(~(1 << 9));
+    // Drawn after the main camera, over the right half, keeping its picture but not its depths.
+    auto* side = GameObject::Create("Side Camera")->AddComponent<engine::Camera>();
+    side->GetTransform().SetPosition({0, 0, -10});
+    side->SetOrthographic(true);
+    side->SetOrthographicSize(5);
+    side->SetDepth(1);
+    side->SetClearFlags(engine::CameraClearFlags::Depth);
+    side->SetRect({0.5f, 0, 0.5f, 1});
+    side->SetCullingMask(1 << 9);
+
+    Picture pic = Render();
+    glm::vec2 centre = glm::vec2(side->WorldToScreenPoint({0, 0, -1}));
+    EXPECT_NEAR(centre.x, 150.0f, 1.0f);
+    ExpectColor(pic.At(centre), {1, 0, 0, 1}, 0.02f, "the side camera's box in the middle of its half");
+    ExpectColor(pic.At(Screen({-2, 0, -0.5f})), {0, 1, 0, 1}, 0.02f, "the main camera's box");
+    ExpectColor(pic.At({90, 150}), kBackground, 0.02f, "the main camera does not see the side camera's layer");
+    ExpectColor(pic.At({190, 20}), kBackground, 0.02f, "a depth-only clear keeps the picture");
+}
