@@ -56,6 +56,11 @@ void GlRenderer::DrawWorld() {
     m_Ui->DrawCanvases(m_Width, m_Height);
     m_Meshes->EndFrame();
     m_Textures->EndFrame();
+    // A driver error shows as a wrong picture, not a crash: say so once.
+    if (GLenum e = glGetError(); e != GL_NO_ERROR && !m_ErrorLogged) {
+        m_ErrorLogged = true;
+        Log::Warning("OpenGL error " + std::to_string(e) + " while drawing a frame");
+    }
 }
 
 void GlRenderer::BeginFrame(int width, int height, const Color& clear) {

@@ -26,8 +26,6 @@ public:
     bool SavePng(const std::string& path);
     // The world through every camera, then the UI, into the frame begun last.
     void DrawWorld();
-    GlSceneRenderer* Scene() { return m_Scene.get(); }
-    GlUiRenderer* Ui() { return m_Ui.get(); }
     std::string DeviceVendor() const override { return m_Vendor; }
     std::string DeviceRenderer() const override { return m_Renderer; }
     std::string DeviceVersion() const override { return m_Version; }
@@ -42,6 +40,7 @@ private:
     std::unique_ptr<GlSceneRenderer> m_Scene;
     std::unique_ptr<GlUiRenderer> m_Ui;
     unsigned m_Vao = 0;  // core profiles draw nothing without one bound
+    bool m_ErrorLogged = false;
 };
 
 }  // namespace engine

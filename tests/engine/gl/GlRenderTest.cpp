@@ -1,7 +1,11 @@
 // One frame of a small scene drawn offscreen through the window backend and read back: what must show
 // where (colours at projected points, the UI on top, text brighter than its background, fog over
 // distant things), not a pixel-exact picture.
+#include <algorithm>
+
 #include "engine/anim/ParticleSystem.h"
+#include "engine/backend/sdl/GlShaderCache.h"
+#include "engine/render/ColorPacking.h"
 #include "engine/gl/GlTestSupport.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SpriteRenderer.h"
@@ -237,4 +241,33 @@ TEST_F(GlRenderTest, CamerasDrawByDepthIntoTheirViewports) {
     ExpectColor(pic.At(Screen({-2, 0, -0.5f})), {0, 1, 0, 1}, 0.02f, "the main camera's box");
     ExpectColor(pic.At({90, 150}), kBackground, 0.02f, "the main camera does not see the side camera's layer");
     ExpectColor(pic.At({190, 20}), kBackground, 0.02f, "a depth-only clear keeps the picture");
+}
+
+TEST_F(GlRenderTest, EveryShaderOfTheAssetsBuilds) {
+    std::vector<std::string> names = engine::ShaderLibrary::Names();
+    ASSERT_FALSE(names.empty());
+    for (const std::string& name : names) {
+        auto info = engine::ShaderLibrary::Find(name);
+        auto program = engine::GlShaderCache::Build(name, info->source);
+        ASSERT_TRUE(program) << name;
+        if (!info->HasProperty("_MainTex")) continue;
+        auto tex = std::find_if(program->material.begin(), program->material.end(),
+                                [](const engine::GlUniform& u) { return u.name == "_MainTex"; });
+        ASSERT_NE(tex, program->material.end()) << name;
+        EXPECT_GE(tex->unit, 0) << name << ": a picture needs a texture unit";
+    }
+    engine::LogCapture log;
+    EXPECT_FALSE(engine::GlShaderCache::Build("Broken", "#ifdef VERTEX\nvoid main() { nonsense; }\n#endif\n"));
+    EXPECT_TRUE(log.ContainsSubstring("Shader Broken (vertex): "));
+}
+
+TEST_F(GlRenderTest, PlatformShaderUnpacksItsTwoVertexColours) {
+    GameObject* obj = Box({1, 1, 1, 1}, {0, 0, 0}, 2.0f);
+    auto* filter = obj->GetComponent<engine::MeshFilter>();
+    // The picture tinted by the first colour, the second glowing on top.
+    filter->GetMesh()->FillColors(engine::PackTwoColors({0.2f, 0.4f, 0.0f, 1}, {0.2f, 0.0f, 0.4f, 1}, 1.0f));
+    obj->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(std::make_shared<engine::Material>("Custom/Platform"));
+
+    Picture pic = Render();
+    ExpectColor(pic.At(Screen({0, 0, -1})), {0.4f, 0.4f, 0.4f, 1}, 0.02f, "tint plus glow");
 }

@@ -111,7 +111,11 @@ protected:
                     ("dravo_gl_" + std::to_string(::getpid()) + "_" +
                      ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png");
         Picture pic;
+        engine::LogCapture log;
         EXPECT_TRUE(platform->SaveScreenshot(path.string()));
+        // Shaders that fail to build and driver errors are logged, and the picture is then not what it seems.
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+        EXPECT_FALSE(log.ContainsSubstring("OpenGL error"));
         auto tex = engine::DecodeImageFile(path.string(), "shot");
         // DRAVO_TEST_SHOTS=<folder> keeps the pictures for a look.
         if (const char* keep = std::getenv("DRAVO_TEST_SHOTS"); keep && *keep)
