@@ -189,7 +189,10 @@ void GlUiRenderer::DrawGraphic(Graphic& g) {
     } else if (auto* text = ComponentCast<Text>(&g)) {
         const std::vector<GlyphQuad>& quads = TextQuads(*text);
         if (quads.empty()) return;
-        texture = m_Textures.Atlas(m_Atlas);
+        // Texts waiting in the batch were placed on the atlas as it was; draw them before it changes.
+        if (m_Batch.texture && m_Batch.texture == m_AtlasTexture && m_AtlasVersion != m_Atlas.Version()) Flush();
+        texture = m_AtlasTexture = m_Textures.Atlas(m_Atlas);
+        m_AtlasVersion = m_Atlas.Version();
         for (const GlyphQuad& q : quads) {
             // y0 is the top edge with v0, y1 the bottom with v1.
             UiVertex a{{q.x0, q.y1, 0}, {q.u0, q.v1}, q.color}, b{{q.x1, q.y1, 0}, {q.u1, q.v1}, q.color};

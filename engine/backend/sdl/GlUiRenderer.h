@@ -2,7 +2,9 @@
 // Draws the UI over the world: every canvas that sorts itself, by sorting layer and order, and in each
 // the graphics in hierarchy order (images, raw images, texts through the glyph atlas, meshes of mesh
 // modifiers), tinted by their colour and the canvas groups above them, clipped by their rect masks.
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -54,6 +56,8 @@ private:
     GlTextureCache& m_Textures;
     TextLayouter m_Layouter;
     GlyphAtlas m_Atlas{1024, 512, 4096};
+    unsigned m_AtlasTexture = 0;
+    uint64_t m_AtlasVersion = 0;  // of the atlas as last uploaded
     std::unordered_map<const Text*, TextEntry> m_TextCache;
     uint64_t m_Frame = 0;
 

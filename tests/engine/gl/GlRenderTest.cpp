@@ -271,3 +271,18 @@ TEST_F(GlRenderTest, PlatformShaderUnpacksItsTwoVertexColours) {
     Picture pic = Render();
     ExpectColor(pic.At(Screen({0, 0, -1})), {0.4f, 0.4f, 0.4f, 1}, 0.02f, "tint plus glow");
 }
+
+TEST_F(GlRenderTest, CanvasesDrawByOrderAndGraphicsByHierarchy) {
+    engine::Canvas* front = MakeCanvas();
+    front->SetSortingOrder(1);
+    Element<engine::Image>(front, {40, 40}, {50, 50})->SetColor({1, 0, 0, 1});
+    engine::Canvas* back = MakeCanvas();
+    Element<engine::Image>(back, {40, 40}, {50, 50})->SetColor({0, 1, 0, 1});
+    // Within a canvas the later sibling covers the earlier one.
+    Element<engine::Image>(back, {40, 40}, {150, 50})->SetColor({0, 1, 0, 1});
+    Element<engine::Image>(back, {40, 40}, {150, 50})->SetColor({0, 0, 1, 1});
+
+    Picture pic = Render();
+    ExpectColor(pic.At({50, 50}), {1, 0, 0, 1}, 0.02f, "the higher sorting order on top");
+    ExpectColor(pic.At({150, 50}), {0, 0, 1, 1}, 0.02f, "the later sibling on top");
+}
