@@ -65,6 +65,23 @@ void Sliced(std::vector<UiVertex>& out, const Image& image, const UiRect& r, con
         }
 }
 
+// The sprite at its own size, repeated from the lower-left corner; the last row and column cut short.
+// A sprite so small that the tiles would run into the thousands is stretched instead.
+bool Tiled(std::vector<UiVertex>& out, const Image& image, const UiRect& r, const glm::vec4& uv, const Color& color) {
+    glm::vec2 tile = image.GetSprite()->NativeSize();
+    if (tile.x <= 0 || tile.y <= 0) return false;
+    float nx = std::ceil(r.width / tile.x), ny = std::ceil(r.height / tile.y);
+    if (nx * ny > 4096) return false;
+    for (float y = r.y; y < r.y + r.height - 1e-4f; y += tile.y)
+        for (float x = r.x; x < r.x + r.width - 1e-4f; x += tile.x) {
+            glm::vec2 hi = glm::min(glm::vec2(x, y) + tile, r.Max());
+            glm::vec2 part = (hi - glm::vec2(x, y)) / tile;
+            Quad(out, UiRect::FromMinMax({x, y}, hi),
+                 {uv.x, uv.y, uv.x + (uv.z - uv.x) * part.x, uv.y + (uv.w - uv.y) * part.y}, color);
+        }
+    return true;
+}
+
 void Filled(std::vector<UiVertex>& out, const Image& image, const UiRect& r, const glm::vec4& uv, const Color& color) {
     float f = image.FillAmount();
     if (f <= 0) return;
@@ -173,6 +190,9 @@ void ImageTriangles(std::vector<UiVertex>& out, const Image& image, const UiRect
                 Sliced(out, image, r, uv, color);
                 return;
             }
+            break;
+        case Image::Type::Tiled:
+            if (sprite && Tiled(out, image, r, uv, color)) return;
             break;
         default: break;
     }

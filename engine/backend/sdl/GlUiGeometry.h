@@ -1,5 +1,5 @@
 #pragma once
-// The triangles UI graphics draw, in the graphic's own space: an image simple, sliced or filled
+// The triangles UI graphics draw, in the graphic's own space: an image simple, sliced, tiled or filled
 // (horizontal, vertical, radial 90/180/360 by its fill amount), a raw image's uv rectangle and a text's
 // glyph quads. Plain data, so it is checked without a GL context.
 #include <vector>

@@ -105,3 +105,17 @@ TEST_F(UiGeometryTest, SlicedBordersKeepTheirSize) {
     EXPECT_NEAR(tris[2].uv.x, 1.0f / 3.0f, 1e-4f);
     EXPECT_NEAR(Area(tris), rect.width * rect.height, 1e-2f);
 }
+
+TEST_F(UiGeometryTest, TiledRepeatsTheSpriteAndCutsTheLastTiles) {
+    auto texture = std::make_shared<engine::Texture>("Tile", 40, 40, std::vector<uint8_t>(40 * 40 * 4, 255));
+    Image* image = MakeImage();
+    image->SetSprite(std::make_shared<engine::Sprite>("Tile", texture, engine::SpriteRect{0, 0, 40, 40}));
+    image->SetType(Image::Type::Tiled);
+    std::vector<engine::UiVertex> tris;
+    engine::UiGeometry::ImageTriangles(tris, *image, rect, engine::Color::White());
+    ASSERT_EQ(tris.size(), 9u * 6u);  // 100 / 40: two whole tiles and a half one each way
+    EXPECT_NEAR(Area(tris), rect.width * rect.height, 1e-2f);
+    float maxU = 0;
+    for (size_t i = tris.size() - 6; i < tris.size(); ++i) maxU = std::max(maxU, tris[i].uv.x);
+    EXPECT_NEAR(maxU, 0.5f, 1e-4f) << "the last tile shows half the picture";
+}
