@@ -142,7 +142,7 @@ void GlSceneRenderer::Bind(const GlProgram& p, const engine::DrawItem& item) {
             glUniform4fv(u.location, 1, glm::value_ptr(st));
             continue;
         }
-        glm::vec4 value = prop ? prop->value : glm::vec4(0.0f);
+        glm::vec4 value = prop ? prop->value : glm::vec4(p.fallback && u.type == GL_FLOAT_VEC4 ? 1.0f : 0.0f);
         switch (u.type) {
             case GL_SAMPLER_2D: {
                 std::shared_ptr<const Texture> tex = prop ? prop->texture : nullptr;

@@ -158,7 +158,10 @@ const GlProgram& GlShaderCache::Get(const ShaderInfo& shader) {
     }
     e.from = &shader.source;
     if (e.program) return *e.program;
-    if (!m_Fallback) m_Fallback = Build("Fallback", kFallbackSource);
+    if (!m_Fallback) {
+        m_Fallback = Build("Fallback", kFallbackSource);
+        if (m_Fallback) m_Fallback->fallback = true;
+    }
     static const GlProgram none;
     return m_Fallback ? *m_Fallback : none;
 }

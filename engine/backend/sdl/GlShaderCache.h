@@ -26,6 +26,7 @@ struct GlProgram {
     std::vector<GlUniform> material;  // uniforms named with a leading underscore, _X_ST included
     int model = -1, view = -1, projection = -1, fogColor = -1, fog = -1;
     GlBlend blend = GlBlend::Alpha;
+    bool fallback = false;  // stands in for a missing shader: colours the material lacks read as white
 };
 
 class GlShaderCache {

@@ -286,3 +286,13 @@ TEST_F(GlRenderTest, CanvasesDrawByOrderAndGraphicsByHierarchy) {
     ExpectColor(pic.At({50, 50}), {1, 0, 0, 1}, 0.02f, "the higher sorting order on top");
     ExpectColor(pic.At({150, 50}), {0, 0, 1, 1}, 0.02f, "the later sibling on top");
 }
+
+TEST_F(GlRenderTest, UnknownShadersStillShowTheirObject) {
+    GameObject* obj = Box({1, 1, 1, 1}, {0, 0, 0}, 2.0f);
+    auto odd = std::make_shared<engine::Material>("Custom/NotInTheFolder");
+    obj->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(odd);
+    engine::LogCapture log;
+    Picture pic = Render();
+    ExpectColor(pic.At(Screen({0, 0, -1})), {1, 1, 1, 1}, 0.02f, "drawn white, as its colour is not set");
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Shader Custom/NotInTheFolder not found; drawn with the fallback"));
+}
