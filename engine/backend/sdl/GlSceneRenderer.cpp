@@ -60,7 +60,6 @@ GlSceneRenderer::GlSceneRenderer(GlShaderCache& shaders, GlMeshCache& meshes, Gl
 GlSceneRenderer::~GlSceneRenderer() = default;
 
 void GlSceneRenderer::DrawCameras(int width, int height) {
-    m_Drawn = 0;
     std::vector<Camera*> cameras = Camera::AllCameras();
     // Render textures first, so the screen's cameras and the UI show this frame's pictures in them.
     for (Camera* c : cameras) {
@@ -184,7 +183,6 @@ void GlSceneRenderer::DrawItem(const engine::DrawItem& item, const glm::mat4& vi
     if (p.projection >= 0) glUniformMatrix4fv(p.projection, 1, GL_FALSE, glm::value_ptr(projection));
     Bind(p, item);
     GlMeshCache::Draw(m_Meshes.Get(*item.mesh), item.subMesh);
-    ++m_Drawn;
 }
 
 }  // namespace engine

@@ -25,8 +25,6 @@ public:
     // Every enabled camera that draws to the screen, into a drawable of that size.
     void DrawCameras(int width, int height);
     void DrawCamera(const Camera& camera, int width, int height);
-    // Items drawn by the last frame, for checks.
-    int DrawnItems() const { return m_Drawn; }
 
 private:
     void Clear(const Camera& camera);
@@ -39,7 +37,6 @@ private:
     GlTextureCache& m_Textures;
     RenderScene m_Scene;
     std::shared_ptr<Mesh> m_SkyMesh;
-    int m_Drawn = 0;
 };
 
 }  // namespace engine

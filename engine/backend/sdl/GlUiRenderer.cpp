@@ -85,7 +85,6 @@ GlUiRenderer::~GlUiRenderer() {
 }
 
 void GlUiRenderer::DrawCanvases(int width, int height) {
-    m_Drawn = 0;
     ++m_Frame;
     if (!m_Program) return;
     glViewport(0, 0, width, height);
@@ -114,7 +113,7 @@ void GlUiRenderer::DrawCanvases(int width, int height) {
             vp = cam->ViewProjectionMatrix();
         }
         glUniformMatrix4fv(m_ViewProjection, 1, GL_FALSE, glm::value_ptr(vp));
-        DrawCanvas(*c);
+        Walk(c->GetTransform(), true);
     }
     Flush();
     glDisable(GL_SCISSOR_TEST);
@@ -126,9 +125,7 @@ void GlUiRenderer::DrawCanvases(int width, int height) {
         it = it->second.seen != m_Frame ? m_TextCache.erase(it) : std::next(it);
 }
 
-void GlUiRenderer::DrawCanvas(const Canvas& canvas) { Walk(canvas.GetTransform(), canvas, true); }
-
-void GlUiRenderer::Walk(const Transform& t, const Canvas& root, bool isRoot) {
+void GlUiRenderer::Walk(const Transform& t, bool isRoot) {
     GameObject* obj = t.GetGameObject();
     if (!obj->ActiveInHierarchy()) return;
     if (!isRoot) {
@@ -137,7 +134,7 @@ void GlUiRenderer::Walk(const Transform& t, const Canvas& root, bool isRoot) {
     }
     for (auto& comp : obj->Components())
         if (auto* g = ComponentCast<Graphic>(comp.get()); g && g->IsActiveAndEnabled()) DrawGraphic(*g);
-    for (const Transform* child : t.Children()) Walk(*child, root, false);
+    for (const Transform* child : t.Children()) Walk(*child, false);
 }
 
 const std::vector<GlyphQuad>& GlUiRenderer::TextQuads(const Text& text) {
@@ -204,7 +201,6 @@ void GlUiRenderer::DrawGraphic(Graphic& g) {
     }
     if (m_Scratch.empty()) return;
     Emit(texture, g, model, m_Scratch, alpha);
-    ++m_Drawn;
 }
 
 void GlUiRenderer::Emit(unsigned texture, const Graphic& g, const glm::mat4& model, const std::vector<UiVertex>& local,

@@ -16,7 +16,6 @@
 
 namespace engine {
 
-class Canvas;
 class GlTextureCache;
 class Graphic;
 class Text;
@@ -28,8 +27,6 @@ public:
     ~GlUiRenderer();
 
     void DrawCanvases(int width, int height);
-    int DrawnGraphics() const { return m_Drawn; }
-    GlyphAtlas& Atlas() { return m_Atlas; }
 
 private:
     struct Batch {
@@ -46,8 +43,7 @@ private:
         uint64_t seen = 0;
     };
 
-    void DrawCanvas(const Canvas& canvas);
-    void Walk(const Transform& t, const Canvas& root, bool isRoot);
+    void Walk(const Transform& t, bool isRoot);
     void DrawGraphic(Graphic& g);
     const std::vector<GlyphQuad>& TextQuads(const Text& text);
     void Emit(unsigned texture, const Graphic& g, const glm::mat4& model, const std::vector<UiVertex>& local, float alpha);
@@ -68,7 +64,6 @@ private:
     Batch m_Batch;
     glm::vec2 m_PixelsPerUnit{1.0f};
     bool m_WorldSpace = false;
-    int m_Drawn = 0;
 };
 
 }  // namespace engine
