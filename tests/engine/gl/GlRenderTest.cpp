@@ -296,3 +296,18 @@ TEST_F(GlRenderTest, UnknownShadersStillShowTheirObject) {
     ExpectColor(pic.At(Screen({0, 0, -1})), {1, 1, 1, 1}, 0.02f, "drawn white, as its colour is not set");
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Shader Custom/NotInTheFolder not found; drawn with the fallback"));
 }
+
+TEST_F(GlRenderTest, WorldSpaceCanvasesAreSeenThroughTheMainCamera) {
+    auto* canvas = GameObject::Create("Sign")->AddComponent<engine::Canvas>();
+    canvas->SetRenderMode(engine::Canvas::RenderMode::WorldSpace);
+    canvas->GetTransform().SetPosition({2, 1, 0});
+    engine::RectTransform::Of(canvas->GetGameObject())->SetSizeDelta({4, 4});
+    canvas->UpdateCanvas();
+    GameObject* obj = GameObject::Create("Panel", &canvas->GetTransform());
+    engine::RectTransform::Ensure(obj)->SetSizeDelta({2, 2});
+    obj->AddComponent<engine::Image>()->SetColor({1, 0, 0, 1});
+
+    Picture pic = Render();
+    ExpectColor(pic.At(Screen({2, 1, 0})), {1, 0, 0, 1}, 0.02f, "the panel where the camera sees it");
+    ExpectColor(pic.At(Screen({2, 2.5f, 0})), kBackground, 0.02f, "above the panel");
+}
