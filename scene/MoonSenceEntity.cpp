@@ -74,7 +74,8 @@ void MoonSenceEntity::Awake() {
 }
 
 void MoonSenceEntity::OnDestroy() {
-    if (auto* time = TimeMgr::Instance()) time->RemoveTask(engine::MakeAction<&MoonSenceEntity::OnBackdropFadeDone>(this));
+    if (auto* time = TimeMgr::Instance())
+        time->RemoveTask(engine::MakeAction<&MoonSenceEntity::OnBackdropFadeDone>(this));
     for (auto* r : {m_BackDropMesh_Back, m_BackDropMesh_Front, m_RoadMesh})
         if (r) engine::Tweens::Kill(r);
     for (auto* r : m_Builiding) engine::Tweens::Kill(r);
@@ -126,7 +127,8 @@ void MoonSenceEntity::OnMaterialLoaded(int generation, const std::string& name,
 
 void MoonSenceEntity::InitColor() {
     // A cross-fade still waiting to settle would put the old set's backdrop back over the snapped one.
-    if (auto* time = TimeMgr::Instance()) time->RemoveTask(engine::MakeAction<&MoonSenceEntity::OnBackdropFadeDone>(this));
+    if (auto* time = TimeMgr::Instance())
+        time->RemoveTask(engine::MakeAction<&MoonSenceEntity::OnBackdropFadeDone>(this));
     m_HasRoadLight = false;
     mColoeAnimTime = 0.0f;
     OnChangeColor();
@@ -315,8 +317,8 @@ void MoonSenceEntity::OnSpriteChange(engine::SpriteRenderer& p, const SceneRende
         return;
     }
     engine::SpriteRenderer* sprite = &p;
-    engine::Tweens::To([sprite] { return sprite->GetColor(); }, [sprite](const engine::Color& c) { sprite->SetColor(c); },
-                       to, duration)
+    engine::Tweens::To([sprite] { return sprite->GetColor(); },
+                       [sprite](const engine::Color& c) { sprite->SetColor(c); }, to, duration)
         .SetTarget(sprite);
 }
 

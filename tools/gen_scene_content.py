@@ -280,6 +280,8 @@ def far_boxes(theme, seed):
     for i in range(12):
         z = -24 + i * 4.2 + rnd.uniform(-1, 1)
         w = rnd.uniform(*wr) * 1.6
+        if abs(z) < 4.5 + w / 2:  # the road runs on through the gap
+            continue
         h = rnd.uniform(*hr) * 1.5
         boxes.append(((round(48 + rnd.uniform(0, 6), 3), round(h / 2 - 0.5, 3), round(z, 3)), (round(w, 3), round(h, 3), round(w, 3))))
     return boxes

@@ -177,7 +177,7 @@ TEST_F(MoonSenceEntityTest, ABackdropWithoutItsMaterialStopsTheChangeWithAnError
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->m_MatDic.count("BD_Missing"), 0u);
     Seconds(0.1f);
-    // Set 0 was applied once the loads settled? Not all materials arrived, so nothing was coloured yet.
+    // One material never arrives, so the scene was never coloured; a change still runs with what came.
     engine::LogCapture log;
     Data().OnChangeColorIndex();
     EXPECT_TRUE(log.ContainsSubstring("BD_Missing"));
@@ -200,7 +200,8 @@ TEST_F(MoonSenceEntityTest, TwoOverlappingPulsesEachRunAndTheFirstEndStopsTheBub
     EXPECT_FLOAT_EQ(Alpha(*e->m_RoadMesh, 1), 1.0f);
     EXPECT_NEAR(building->EffectiveFloat(0, engine::ShaderProperty::ToID("_Snow")), 0.3f, 1e-4f);
     // The road's own colour slot is left alone.
-    EXPECT_FALSE(e->m_RoadMesh->BlockFor(0) && e->m_RoadMesh->BlockFor(0)->Has(engine::ShaderProperty::ToID("_AlphaScale")));
+    const engine::PropertySheet* roadBlock = e->m_RoadMesh->BlockFor(0);
+    EXPECT_FALSE(roadBlock && roadBlock->Has(engine::ShaderProperty::ToID("_AlphaScale")));
 
     Seconds(0.4f);  // 0.5 s: the second pulse
     EventManager::OnSceneFeedback.BroadCastEvent();
