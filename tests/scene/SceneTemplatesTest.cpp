@@ -81,11 +81,16 @@ TEST_F(SceneTemplatesTest, EveryThemeSceneBuildsWithEveryObjectAndMaterialItsRow
                 auto* r = Child(e, change.objName);
                 ASSERT_NE(r, nullptr);
                 const bool isSprite = dynamic_cast<engine::SpriteRenderer*>(r) != nullptr;
-                if (isSprite) EXPECT_EQ(change.colorList.size(), 4u);
-                if (change.colorList.size() == 8) EXPECT_EQ(r->SharedMaterial()->ShaderName(), "Custom/Unlit/Color");
+                if (isSprite) {
+                    EXPECT_EQ(change.colorList.size(), 4u);
+                }
+                if (change.colorList.size() == 8) {
+                    EXPECT_EQ(r->SharedMaterial()->ShaderName(), "Custom/Unlit/Color");
+                }
                 for (const auto& mat : change.matList) EXPECT_EQ(e->m_MatDic.count(mat), 1u) << mat;
-                if (!isSprite && !change.matList.empty() && change.objName.rfind("Backdrop", 0) != 0)
+                if (!isSprite && !change.matList.empty() && change.objName.rfind("Backdrop", 0) != 0) {
                     EXPECT_EQ(r->MaterialCount(), static_cast<int>(change.matList.size()));
+                }
             }
         }
         // The first set shows at once.
