@@ -4,7 +4,10 @@
 
 #include "SceneTestSupport.h"
 #include "data/GameDataMgr.h"
+#include "engine/assets/Template.h"
 #include "engine/render/Material.h"
+#include "engine/render/SpriteRenderer.h"
+#include "scene/EffectsMgr.h"
 #include "scene/FxEntity.h"
 #include "scene/MusicLine.h"
 #include "scene/RoadLightEntity.h"
@@ -92,4 +95,30 @@ TEST_F(PresentationContentTest, TheStripeTemplateCarriesTheStripeShaderAndItsLin
     const engine::Bounds b = renderer->GetBounds();
     EXPECT_NEAR(b.Min().y, 0.0f, 1e-5f);
     EXPECT_NEAR(b.Max().y, dravo::MusicLine::kRiseHeight, 1e-5f);
+}
+
+TEST_F(PresentationContentTest, TheRewardEffectsTemplateHoldsEveryReference) {
+    engine::LogCapture log;
+    engine::GameObject* root =
+        engine::AssetLoader::Instance().LoadSync<engine::Template>("EffectsMgr")->Build(nullptr, "EffectsMgr");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0u);
+    dravo::EffectsMgr* mgr = dravo::EffectsMgr::Instance();
+    ASSERT_EQ(mgr->GetGameObject(), root);
+    for (auto* fx : {mgr->FxDrawCard, mgr->FxSongPackage, mgr->FxRewardSong}) {
+        ASSERT_NE(fx, nullptr);
+        EXPECT_FALSE(fx->ActiveSelf()) << fx->Name() << " waits until it is played";
+    }
+    EXPECT_FALSE(mgr->FxDrawCardList.empty());
+    EXPECT_FALSE(mgr->FxSongPackageList.empty());
+    EXPECT_FALSE(mgr->FxRewardSongList.empty());
+    Steps(1);
+    ASSERT_EQ(InPool(mgr->m_GoldName()), 10u);
+    ASSERT_EQ(InPool(mgr->m_DiamondName()), 10u);
+    for (const std::string& name : {mgr->m_GoldName(), mgr->m_DiamondName()}) {
+        auto* sprite = dravo::ObjectPool::Instance()->Pools().at(name).front()->GetComponent<engine::SpriteRenderer>();
+        ASSERT_NE(sprite, nullptr) << name;
+        ASSERT_NE(sprite->GetSprite(), nullptr) << name;
+        EXPECT_GT(sprite->Size().x, 0.0f);
+    }
 }
