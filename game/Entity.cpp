@@ -5,7 +5,7 @@
 namespace dravo {
 
 void Entity::DestroyObj() {
-    if (ObjectPool* pool = ObjectPool::Instance()) pool->ReturnObjectToPool(GetGameObject());
+    if (auto* pool = ObjectPool::Instance()) pool->ReturnObjectToPool(GetGameObject());
 }
 
 }  // namespace dravo

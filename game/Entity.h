@@ -1,7 +1,6 @@
 #pragma once
-// The pooled scene entities' base: an entity is set up with one table row and goes back to the object
-// pool when it is done. Rows reach OnInit through a TableRef, which remembers the row's own type so that
-// an entity can tell whether it was handed the kind of row it expects.
+// Pooled scene entities: a component set up from a table row and handed back to the object pool when
+// its run is over.
 #include <type_traits>
 #include <typeinfo>
 
@@ -10,35 +9,36 @@
 
 namespace dravo {
 
-// A row of some table (or nothing), with the type it was given as. It does not own the row: rows live in
-// their tables for the whole process, and entities copy what they keep.
+// A table row of any kind, with its kind kept so that a holder can ask for the kind it expects.
 class TableRef {
 public:
     TableRef() = default;
     template <typename T>
         requires std::is_base_of_v<BaseTable, T>
-    TableRef(const T* row) : m_Row(row), m_Type(row ? &typeid(T) : nullptr) {}  // NOLINT: rows pass as they are
+    TableRef(const T* row) : m_Row(row), m_Kind(row ? &typeid(T) : nullptr) {}
 
-    // The row as a T when it was given as exactly a T, else nothing.
+    const BaseTable* Get() const { return m_Row; }
+    const BaseTable* Base() const { return m_Row; }
+    // The row as a T; nothing when it is another kind of row (or no row).
     template <typename T>
     const T* As() const {
-        return m_Type && *m_Type == typeid(T) ? static_cast<const T*>(m_Row) : nullptr;
+        return m_Kind && *m_Kind == typeid(T) ? static_cast<const T*>(m_Row) : nullptr;
     }
-    const BaseTable* Base() const { return m_Row; }
     explicit operator bool() const { return m_Row != nullptr; }
+    const BaseTable* operator->() const { return m_Row; }
 
 private:
     const BaseTable* m_Row = nullptr;
-    const std::type_info* m_Type = nullptr;
+    const std::type_info* m_Kind = nullptr;
 };
 
 class Entity : public engine::Component {
 public:
-    TableRef mTable;
-
     virtual void OnInit(TableRef table) { mTable = table; }
-    // Hands the entity's scene object back to the object pool.
+    // Back to the object pool under the object's name.
     virtual void DestroyObj();
+
+    TableRef mTable;
 };
 
 }  // namespace dravo

@@ -6,14 +6,18 @@
 #include "scene/EffectsMgr.h"
 #include "scene/FxEntity.h"
 #include "scene/MainCameraAdapt.h"
+#include "scene/MoonSenceEntity.h"
 #include "scene/Move_UV.h"
 #include "scene/MusicLine.h"
 #include "scene/RoadLightEntity.h"
+#include "scene/SenceCtrl.h"
 
 namespace dravo {
 
 void RegisterSceneComponentTypes() {
     using engine::ComponentRegistry;
+    ComponentRegistry::Register<MoonSenceEntity>("MoonSenceEntity");
+    ComponentRegistry::Register<SenceCtrl>("SenceCtrl");
     ComponentRegistry::Register<RoadLightEntity>("RoadLightEntity");
     ComponentRegistry::Register<MusicLine>("MusicLine");
     ComponentRegistry::Register<FxEntity>("FxEntity");

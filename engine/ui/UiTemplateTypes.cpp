@@ -147,9 +147,23 @@ void ReadGraphicFields(Graphic& g, const json& f) {
 
 void ReadImageFields(Image& image, const json& f) {
     ReadGraphicFields(image, f);
+    static const std::pair<const char*, Image::Type> types[] = {
+        {"Simple", Image::Type::Simple}, {"Sliced", Image::Type::Sliced},
+        {"Tiled", Image::Type::Tiled}, {"Filled", Image::Type::Filled}};
+    static const std::pair<const char*, Image::FillMethod> methods[] = {
+        {"Horizontal", Image::FillMethod::Horizontal}, {"Vertical", Image::FillMethod::Vertical},
+        {"Radial90", Image::FillMethod::Radial90}, {"Radial180", Image::FillMethod::Radial180},
+        {"Radial360", Image::FillMethod::Radial360}};
+    Image::Type type;
+    if (ReadChoice(f, "imageType", types, type)) image.SetType(type);
+    Image::FillMethod method;
+    if (ReadChoice(f, "fillMethod", methods, method)) image.SetFillMethod(method);
+    int origin = 0;
+    if (Read(f, "fillOrigin", origin)) image.SetFillOrigin(origin);
     float amount = 1;
     if (Read(f, "fillAmount", amount)) image.SetFillAmount(amount);
     bool b = false;
+    if (Read(f, "fillClockwise", b)) image.SetFillClockwise(b);
     if (Read(f, "preserveAspect", b)) image.SetPreserveAspect(b);
 }
 

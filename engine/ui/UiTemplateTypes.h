@@ -9,7 +9,9 @@
 //             "sortingOrder", "overrideSorting", "raycast"
 //   CanvasScaler: "referenceResolution" [w, h], "matchWidthOrHeight", "scaleMode"
 //   any graphic:  "color" [r, g, b, a], "raycastTarget"
-//   Image:    "fillAmount", "preserveAspect"
+//   Image:    "imageType" ("Simple" | "Sliced" | "Tiled" | "Filled"), "fillMethod" ("Horizontal" | "Vertical" |
+//             "Radial90" | "Radial180" | "Radial360"), "fillOrigin", "fillAmount", "fillClockwise",
+//             "preserveAspect"
 //   Text:     "text", "font", "fontSize", "alignment" (0..8, rows from the top), "richText", "bestFit",
 //             "minSize", "maxSize", "lineSpacing", "horizontalOverflow" ("Wrap" | "Overflow"),
 //             "verticalOverflow" ("Truncate" | "Overflow")

@@ -3,7 +3,7 @@
 
 #include <glm/glm.hpp>
 
-#include "SceneTestSupport.h"
+#include "PresentationTestSupport.h"
 #include "core/events/EventManager.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/assets/Template.h"
@@ -34,10 +34,10 @@ constexpr const char* kEffectsRoot = R"({
         {"name": "Diamond", "active": false, "components": [{"type": "SpriteRenderer", "color": "#FFFFFF"}]}
     ]})";
 
-class EffectsMgrTest : public SceneTest {
+class EffectsMgrTest : public PresentationTest {
 protected:
     void SetUp() override {
-        SceneTest::SetUp();
+        PresentationTest::SetUp();
         ASSERT_TRUE(engine::AssetLoader::Instance().RegisterTemplate("Effects", kEffectsRoot));
         root = engine::AssetLoader::Instance().LoadSync<engine::Template>("Effects")->Build(nullptr, "Effects");
         mgr = EffectsMgr::Instance();

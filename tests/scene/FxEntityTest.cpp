@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "SceneTestSupport.h"
+#include "PresentationTestSupport.h"
 #include "data/GameTables.h"
 #include "engine/anim/ParticleSystem.h"
 #include "scene/FxEntity.h"
@@ -35,7 +35,7 @@ NoteParticleColor Gradient(std::vector<std::string> colours, std::vector<float> 
     return {1, std::move(colours), std::move(alphas)};
 }
 
-class FxEntityTest : public SceneTest {
+class FxEntityTest : public PresentationTest {
 protected:
     FxEntity* Take(const std::string& pool) {
         GameObject* o = dravo::ObjectPool::Instance()->GetObjectFromPool(pool);

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "SceneTestSupport.h"
+#include "PresentationTestSupport.h"
 #include "core/events/EventManager.h"
 #include "data/GameDataMgr.h"
 #include "engine/render/MeshRenderer.h"
@@ -16,10 +16,10 @@ using PerformanceClass = DevicePerformanceEvaluator::PerformanceClass;
 
 namespace {
 
-class MusicLineTest : public SceneTest {
+class MusicLineTest : public PresentationTest {
 protected:
     void SetUp() override {
-        SceneTest::SetUp();
+        PresentationTest::SetUp();
         GameDataMgr* data = GameDataMgr::Instance();
         data->OnInitGameResTable(Text("game_res"));
         data->OnInitLineData(Text("StripeColors"));
@@ -29,7 +29,7 @@ protected:
     }
     void TearDown() override {
         DevicePerformanceEvaluator::Reset();
-        SceneTest::TearDown();
+        PresentationTest::TearDown();
     }
     static std::string Text(const std::string& name) {
         auto t = engine::AssetLoader::Instance().LoadSync<engine::TextAsset>(name);

@@ -2,7 +2,7 @@
 #include <set>
 #include <string>
 
-#include "SceneTestSupport.h"
+#include "PresentationTestSupport.h"
 #include "data/GameDataMgr.h"
 #include "engine/assets/Template.h"
 #include "engine/render/Material.h"
@@ -16,7 +16,7 @@ using dravo::GameDataMgr;
 
 namespace {
 
-class PresentationContentTest : public SceneTest {
+class PresentationContentTest : public PresentationTest {
 protected:
     static std::string Text(const std::string& name) {
         auto t = engine::AssetLoader::Instance().LoadSync<engine::TextAsset>(name);

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "SceneTestSupport.h"
+#include "PresentationTestSupport.h"
 #include "data/GameDataMgr.h"
 #include "data/GameTables.h"
 #include "engine/anim/Animator.h"
@@ -15,10 +15,10 @@ using engine::GameObject;
 
 namespace {
 
-class RoadLightEntityTest : public SceneTest {
+class RoadLightEntityTest : public PresentationTest {
 protected:
     void SetUp() override {
-        SceneTest::SetUp();
+        PresentationTest::SetUp();
         ASSERT_NE(Pool("30003", "30003", 2), nullptr);
         GameObject* o = dravo::ObjectPool::Instance()->GetObjectFromPool("30003");
         ASSERT_NE(o, nullptr);

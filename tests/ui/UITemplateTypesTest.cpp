@@ -96,3 +96,27 @@ TEST_F(UITemplateTypesTest, TemplatesBuildTheUiComponentsWithTheirFields) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "UI template field fontSize has an unusable value \"big\""));
     EXPECT_EQ(odd->GetComponent<engine::Text>()->FontSize(), 14);
 }
+
+// Countdowns and progress images name how they fill; the type key is "imageType", since "type" names
+// the component.
+TEST_F(UITemplateTypesTest, ImagesTakeTheirFillFromTheTemplate) {
+    RegisterUIComponentTypes();
+    engine::LogCapture log;
+    engine::GameObject* obj = engine::GameObject::Create("Timer");
+    engine::ComponentRegistry::Create(*obj, "Image",
+                                      {{"imageType", "Filled"}, {"fillMethod", "Vertical"}, {"fillOrigin", 1},
+                                       {"fillClockwise", false}, {"fillAmount", 0.25}});
+    auto* image = obj->GetComponent<engine::Image>();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->ImageType(), engine::Image::Type::Filled);
+    EXPECT_EQ(image->GetFillMethod(), engine::Image::FillMethod::Vertical);
+    EXPECT_EQ(image->FillOrigin(), 1);
+    EXPECT_FALSE(image->FillClockwise());
+    EXPECT_FLOAT_EQ(image->FillAmount(), 0.25f);
+    EXPECT_TRUE(log.Lines().empty());
+
+    engine::GameObject* odd = engine::GameObject::Create("Odd");
+    engine::ComponentRegistry::Create(*odd, "Image", {{"imageType", "Round"}});
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "UI template field imageType has an unusable value \"Round\""));
+    EXPECT_EQ(odd->GetComponent<engine::Image>()->ImageType(), engine::Image::Type::Simple);
+}
