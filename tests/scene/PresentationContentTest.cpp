@@ -44,10 +44,16 @@ TEST_F(PresentationContentTest, EveryEffectRowsTemplateLoadsAndEachOfItsParticle
         for (const dravo::NoteEffectTable& row : data->EffectTable()) {
             if (row.t != t) continue;
             for (engine::ParticleSystem* ps : fx->parArray) {
-                bool found = false;
+                const std::string& psName = ps->GetGameObject()->Name();
+                const dravo::NoteEffectGradient* entry = nullptr;
                 for (const auto& g : row.gradient)
-                    if (g.name.find(ps->GetGameObject()->Name()) != std::string::npos) found = true;
-                EXPECT_TRUE(found) << "row " << row.id << " leaves " << ps->GetGameObject()->Name() << " uncoloured";
+                    if (!entry && g.name.find(psName) != std::string::npos) entry = &g;
+                ASSERT_NE(entry, nullptr) << "row " << row.id << " leaves " << psName << " uncoloured";
+                ASSERT_EQ(entry->ParticleColorList.size(), 2u) << row.id;
+                // Every key of the template's gradient is recoloured: the lists reach as far as the keys.
+                const engine::Gradient& life = ps->ColorOverLifetime().color.gradient;
+                EXPECT_EQ(entry->ParticleColorList[1].ColorList.size(), life.ColorKeys().size()) << row.id << psName;
+                EXPECT_EQ(entry->ParticleColorList[1].AlphaList.size(), life.AlphaKeys().size()) << row.id << psName;
             }
         }
         fx->DestroyObj();
