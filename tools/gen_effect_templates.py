@@ -54,7 +54,7 @@ def main():
         particles("Flash", 2, [1.0, 0.0], count=1, lifetime=0.2, speed=0, size=1.2, shape="Point", seed=21),
         particles("Stars", 3, [1.0, 0.9, 0.0], count=10, lifetime=0.35, speed=2.2, size=0.18,
                   shape="Sphere", radius=0.3, seed=22),
-        particles("Swirl", 2, [0.8, 0.0], count=12, lifetime=0.35, speed=1.2, size=0.14,
+        particles("Swirl", 3, [0.0, 0.8, 0.0], count=12, lifetime=0.35, speed=1.2, size=0.14,
                   shape="Circle", radius=0.5, seed=23),
     ]})
     # The accent landing: a pillar of light that an animator raises and lowers over 0.8 s.

@@ -4,7 +4,10 @@
 
 #include "PresentationTestSupport.h"
 #include "data/GameDataMgr.h"
+#include "engine/assets/Template.h"
 #include "engine/render/Material.h"
+#include "engine/render/SpriteRenderer.h"
+#include "scene/EffectsMgr.h"
 #include "scene/FxEntity.h"
 #include "scene/MusicLine.h"
 #include "scene/RoadLightEntity.h"
@@ -41,10 +44,16 @@ TEST_F(PresentationContentTest, EveryEffectRowsTemplateLoadsAndEachOfItsParticle
         for (const dravo::NoteEffectTable& row : data->EffectTable()) {
             if (row.t != t) continue;
             for (engine::ParticleSystem* ps : fx->parArray) {
-                bool found = false;
+                const std::string& psName = ps->GetGameObject()->Name();
+                const dravo::NoteEffectGradient* entry = nullptr;
                 for (const auto& g : row.gradient)
-                    if (g.name.find(ps->GetGameObject()->Name()) != std::string::npos) found = true;
-                EXPECT_TRUE(found) << "row " << row.id << " leaves " << ps->GetGameObject()->Name() << " uncoloured";
+                    if (!entry && g.name.find(psName) != std::string::npos) entry = &g;
+                ASSERT_NE(entry, nullptr) << "row " << row.id << " leaves " << psName << " uncoloured";
+                ASSERT_EQ(entry->ParticleColorList.size(), 2u) << row.id;
+                // Every key of the template's gradient is recoloured: the lists reach as far as the keys.
+                const engine::Gradient& life = ps->ColorOverLifetime().color.gradient;
+                EXPECT_EQ(entry->ParticleColorList[1].ColorList.size(), life.ColorKeys().size()) << row.id << psName;
+                EXPECT_EQ(entry->ParticleColorList[1].AlphaList.size(), life.AlphaKeys().size()) << row.id << psName;
             }
         }
         fx->DestroyObj();
@@ -92,4 +101,30 @@ TEST_F(PresentationContentTest, TheStripeTemplateCarriesTheStripeShaderAndItsLin
     const engine::Bounds b = renderer->GetBounds();
     EXPECT_NEAR(b.Min().y, 0.0f, 1e-5f);
     EXPECT_NEAR(b.Max().y, dravo::MusicLine::kRiseHeight, 1e-5f);
+}
+
+TEST_F(PresentationContentTest, TheRewardEffectsTemplateHoldsEveryReference) {
+    engine::LogCapture log;
+    engine::GameObject* root =
+        engine::AssetLoader::Instance().LoadSync<engine::Template>("EffectsMgr")->Build(nullptr, "EffectsMgr");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0u);
+    dravo::EffectsMgr* mgr = dravo::EffectsMgr::Instance();
+    ASSERT_EQ(mgr->GetGameObject(), root);
+    for (auto* fx : {mgr->FxDrawCard, mgr->FxSongPackage, mgr->FxRewardSong}) {
+        ASSERT_NE(fx, nullptr);
+        EXPECT_FALSE(fx->ActiveSelf()) << fx->Name() << " waits until it is played";
+    }
+    EXPECT_FALSE(mgr->FxDrawCardList.empty());
+    EXPECT_FALSE(mgr->FxSongPackageList.empty());
+    EXPECT_FALSE(mgr->FxRewardSongList.empty());
+    Steps(1);
+    ASSERT_EQ(InPool(mgr->m_GoldName()), 10u);
+    ASSERT_EQ(InPool(mgr->m_DiamondName()), 10u);
+    for (const std::string& name : {mgr->m_GoldName(), mgr->m_DiamondName()}) {
+        auto* sprite = dravo::ObjectPool::Instance()->Pools().at(name).front()->GetComponent<engine::SpriteRenderer>();
+        ASSERT_NE(sprite, nullptr) << name;
+        ASSERT_NE(sprite->GetSprite(), nullptr) << name;
+        EXPECT_GT(sprite->Size().x, 0.0f);
+    }
 }
