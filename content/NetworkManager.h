@@ -17,6 +17,10 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 
+namespace engine {
+class GameObject;
+}
+
 namespace dravo {
 
 class AudioFile;
@@ -33,6 +37,12 @@ public:
     float Progress() const { return m_Progress; }
     int32_t MaxLoadNum() const { return m_MaxLoadNum; }
     bool Running() const { return m_Running; }
+
+    // The start-up list (tables, pools, sound effects, skin icons), run by the loading screen.
+    void OnInit();
+    std::vector<Step> StartupSteps();
+    // Sends a pooled object back to its pool after a delay (the barriers' first wake-up).
+    void ReturnLater(engine::GameObject* obj, float seconds);
 
     // Replaces the list and runs it. Completions of an abandoned list are ignored.
     void RunList(std::vector<Step> steps);
@@ -77,6 +87,11 @@ private:
     bool m_Running = false;
     uint64_t m_Generation = 0;
     std::map<std::string, std::shared_ptr<engine::Sprite>> m_MusicIconDic;
+    struct PendingReturn {
+        engine::GameObject* obj;
+        float left;
+    };
+    std::vector<PendingReturn> m_ReturnQueue;
 };
 
 }  // namespace dravo
