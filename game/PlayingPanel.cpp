@@ -335,10 +335,11 @@ void PlayingPanel::OnUpdateStarObj(float x) {
     engine::Sequence flight = engine::Tweens::CreateSequence();
     flight.SetTarget(star);
     flight.Append(engine::Tweens::To(getter, setter, glm::vec2(x, kStarRiseY), kStarLeg));
-    flight.Append(engine::Tweens::To(getter, setter, target, kStarLeg).OnComplete([star, slot] {
+    flight.Append(engine::Tweens::To(getter, setter, target, kStarLeg));
+    flight.AppendCallback([star, slot] {
         Show(star, false);
         Show(slot, true);
-    }));
+    });
     flight.Append(engine::DoScale(*slotTransform, 2.0f, kStarPop));
     flight.Append(engine::DoScale(*slotTransform, 1.0f, kStarPop));
 }
