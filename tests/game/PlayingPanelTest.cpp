@@ -151,18 +151,23 @@ TEST_F(PlayingPanelTest, StarSlotsSitAlongTheBarAndACollectedStarFliesIntoItsSlo
     EXPECT_TRUE(Shown(ctrl->TempStar));
     EXPECT_EQ(ctrl->TempStar->AnchoredPosition(), glm::vec2(300.0f, -1442.0f));
     Run(0.5f);
-    EXPECT_NEAR(ctrl->TempStar->AnchoredPosition().y, -460.0f, 1.0f);
+    EXPECT_NEAR(ctrl->TempStar->AnchoredPosition().y, -460.0f, 0.01f);
     EXPECT_NEAR(ctrl->TempStar->AnchoredPosition().x, 300.0f, 0.01f);
     EXPECT_FALSE(Shown(ctrl->StarImageList[0]));
     Run(0.5f);
+    Step();  // the landing runs at the update after the flight's end
     EXPECT_FALSE(Shown(ctrl->TempStar));
     EXPECT_TRUE(Shown(ctrl->StarImageList[0]));
     EXPECT_NEAR(glm::distance(ctrl->TempStar->WorldCenter(), ctrl->StarImageList[0]->WorldCenter()), 0.0f, 1.0f)
         << "the star ends on its slot";
-    Run(0.125f);
-    EXPECT_NEAR(ctrl->StarImageList[0]->GetTransform().LocalScale().x, 2.0f, 0.01f);
-    Run(0.125f);
-    EXPECT_NEAR(ctrl->StarImageList[0]->GetTransform().LocalScale().x, 1.0f, 0.01f);
+    // The slot pops to twice its size and back within a quarter second.
+    float largest = 0.0f;
+    for (int i = 0; i < 13; ++i) {
+        Step();
+        largest = std::max(largest, ctrl->StarImageList[0]->GetTransform().LocalScale().x);
+    }
+    EXPECT_NEAR(largest, 2.0f, 0.01f);
+    EXPECT_FLOAT_EQ(ctrl->StarImageList[0]->GetTransform().LocalScale().x, 1.0f);
     EXPECT_FALSE(Shown(ctrl->StarImageList[1]));
 }
 
