@@ -23,6 +23,7 @@
 #include "engine/text/ShapingTextMeasurer.h"
 #include "engine/ui/Text.h"
 #include "host/desktop/DesktopHost.h"
+#include "scene/SceneComponentTypes.h"
 #include "ui/UIComponentTypes.h"
 
 namespace {
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
     engine::RegisterRenderComponents();
     engine::RegisterAnimComponents();
     dravo::RegisterUIComponentTypes();
+    dravo::RegisterSceneComponentTypes();
     engine::Text::SetMeasurer(std::make_shared<engine::ShapingTextMeasurer>());  // real fonts
 
     host::DesktopHostConfig hostConfig;

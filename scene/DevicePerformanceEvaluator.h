@@ -33,6 +33,8 @@ public:
     // The facts of this machine, from the platform (system files and, with a window, GL strings).
     static DeviceFacts ReadDeviceFacts();
     static void Reset() { _performanceClass.reset(); }
+    // Fixes the class as if it had been evaluated (a forced low-end run, tests).
+    static void SetPerformanceClass(PerformanceClass c) { _performanceClass = c; }
 
 private:
     static inline std::optional<PerformanceClass> _performanceClass;

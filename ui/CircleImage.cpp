@@ -75,6 +75,15 @@ const UIMesh& CircleImage::GetMesh() {
     return m_Mesh;
 }
 
+void CircleImage::ModifiedMesh(engine::UiMeshData& out) {
+    const UIMesh& mesh = GetMesh();
+    out.vertices.clear();
+    out.indices.clear();
+    for (const UIVertex& v : mesh.vertices)
+        out.vertices.push_back({v.position, v.uv0, {v.color.r / 255.0f, v.color.g / 255.0f, v.color.b / 255.0f, v.color.a / 255.0f}});
+    for (int i : mesh.indices) out.indices.push_back(static_cast<uint32_t>(i));
+}
+
 void CircleImage::ModifyMesh(UIMesh& mesh) {
     mesh.Clear();
     innerVertices.clear();

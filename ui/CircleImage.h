@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/Component.h"
+#include "engine/ui/MeshModifier.h"
 #include "engine/ui/RaycastFilter.h"
 #include "ui/UIMesh.h"
 
@@ -17,7 +18,7 @@ class Image;
 
 namespace dravo::Ostrand {
 
-class CircleImage : public engine::Component, public engine::ICanvasRaycastFilter {
+class CircleImage : public engine::Component, public engine::ICanvasRaycastFilter, public engine::IMeshModifier {
 public:
     CircleImage() = default;
     // "fillPercent", "fill", "thickness", "segements".
@@ -35,6 +36,8 @@ public:
     void ModifyMesh(UIMesh& mesh);
     // The mesh as it stands now, rebuilt when the image, its rectangle or the settings changed.
     const UIMesh& GetMesh();
+    // The mesh for the renderer, which draws it in place of the image's quad.
+    void ModifiedMesh(engine::UiMeshData& out) override;
 
     bool IsRaycastLocationValid(glm::vec2 screenPoint) const override;
 

@@ -1,5 +1,6 @@
 //! shader "Particles/Additive"
 //! queue 3000
+//! blend additive
 // Particles: their picture times their vertex colour times _TintColor, added to what is behind.
 uniform vec4 _TintColor;  //! color 0.5 0.5 0.5 0.5
 uniform sampler2D _MainTex;

@@ -25,10 +25,10 @@ out vec3 vSecondary;
 out float vAlpha;
 out float vDepth;
 void main() {
-    vec3 packed = floor(aColor.rgb * 65535.0 + 0.5);
-    vec3 hi = floor(packed / 256.0);
+    vec3 pair = floor(aColor.rgb * 65535.0 + 0.5);
+    vec3 hi = floor(pair / 256.0);
     vPrimary = hi / 255.0;
-    vSecondary = (packed - hi * 256.0) / 255.0;
+    vSecondary = (pair - hi * 256.0) / 255.0;
     vAlpha = aColor.a;
     vUV = aUV * _MainTex_ST.xy + _MainTex_ST.zw;
     vec4 view = uView * uModel * vec4(aPosition, 1.0);

@@ -1,15 +1,22 @@
 #include "engine/render/Mesh.h"
 
+#include <atomic>
+
 #include <glm/gtc/matrix_inverse.hpp>
 
 #include "engine/log/Log.h"
 
 namespace engine {
 
+unsigned Mesh::NextVersion() {
+    static std::atomic<unsigned> counter{0};
+    return ++counter;
+}
+
 std::shared_ptr<Mesh> Mesh::Clone(std::string name) const {
     auto m = std::make_shared<Mesh>(*this);
     m->SetName(name.empty() ? Name() + " Instance" : std::move(name));
-    m->m_Version = 0;
+    m->Touch();
     return m;
 }
 

@@ -53,6 +53,8 @@ public:
     void RecalculateNormals();  // area-weighted face normals averaged per vertex
     void Clear();
 
+    // Versions are drawn from one counter for all meshes, so a renderer that keys its uploads by the
+    // mesh's address and version never mistakes a new mesh at a freed one's address for the old one.
     unsigned Version() const { return m_Version; }
 
     // Interleaved vertex data for upload: position 3, normal 3, uv 2, colour 4 floats per vertex; missing
@@ -61,7 +63,8 @@ public:
     void Interleave(std::vector<float>& out) const;
 
 private:
-    void Touch() { ++m_Version; }
+    void Touch() { m_Version = NextVersion(); }
+    static unsigned NextVersion();
     std::vector<glm::vec3> m_Vertices, m_Normals;
     std::vector<glm::vec2> m_UV;
     std::vector<Color> m_Colors;

@@ -3,15 +3,16 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/Texture.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
 
 class RawImage : public Graphic {
 public:
-    const std::shared_ptr<void>& Texture() const { return m_Texture; }
+    const std::shared_ptr<const engine::Texture>& Texture() const { return m_Texture; }
     const std::string& TextureName() const { return m_TextureName; }
-    void SetTexture(std::shared_ptr<void> texture, std::string name = {}) {
+    void SetTexture(std::shared_ptr<const engine::Texture> texture, std::string name = {}) {
         m_Texture = std::move(texture);
         m_TextureName = std::move(name);
         SetVerticesDirty();
@@ -24,7 +25,7 @@ public:
     }
 
 private:
-    std::shared_ptr<void> m_Texture;
+    std::shared_ptr<const engine::Texture> m_Texture;
     std::string m_TextureName;
     UiRect m_Uv{0, 0, 1, 1};
 };

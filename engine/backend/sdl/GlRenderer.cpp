@@ -5,6 +5,11 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
+#include "engine/backend/sdl/GlMeshCache.h"
+#include "engine/backend/sdl/GlSceneRenderer.h"
+#include "engine/backend/sdl/GlShaderCache.h"
+#include "engine/backend/sdl/GlTextureCache.h"
+#include "engine/backend/sdl/GlUiRenderer.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -15,6 +20,18 @@ std::string GlString(GLenum name) {
 }
 }  // namespace
 
+GlRenderer::GlRenderer() = default;
+
+// The context is still current here: the platform lets its renderer go before the context.
+GlRenderer::~GlRenderer() {
+    m_Ui.reset();
+    m_Scene.reset();
+    m_Textures.reset();
+    m_Meshes.reset();
+    m_Shaders.reset();
+    if (m_Vao) glDeleteVertexArrays(1, &m_Vao);
+}
+
 bool GlRenderer::Init() {
     m_Vendor = GlString(GL_VENDOR);
     m_Renderer = GlString(GL_RENDERER);
@@ -24,13 +41,34 @@ bool GlRenderer::Init() {
         return false;
     }
     glEnable(GL_DEPTH_TEST);
+    glGenVertexArrays(1, &m_Vao);
+    m_Shaders = std::make_unique<GlShaderCache>();
+    m_Meshes = std::make_unique<GlMeshCache>();
+    m_Textures = std::make_unique<GlTextureCache>();
+    m_Scene = std::make_unique<GlSceneRenderer>(*m_Shaders, *m_Meshes, *m_Textures);
+    m_Ui = std::make_unique<GlUiRenderer>(*m_Textures);
     return true;
+}
+
+void GlRenderer::DrawWorld() {
+    if (!m_Scene || m_Width <= 0 || m_Height <= 0) return;
+    m_Scene->DrawCameras(m_Width, m_Height);
+    m_Ui->DrawCanvases(m_Width, m_Height);
+    m_Meshes->EndFrame();
+    m_Textures->EndFrame();
+    // A driver error shows as a wrong picture, not a crash: say so once.
+    if (GLenum e = glGetError(); e != GL_NO_ERROR && !m_ErrorLogged) {
+        m_ErrorLogged = true;
+        Log::Warning("OpenGL error " + std::to_string(e) + " while drawing a frame");
+    }
 }
 
 void GlRenderer::BeginFrame(int width, int height, const Color& clear) {
     m_Width = width;
     m_Height = height;
     glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
     glClearColor(clear.r, clear.g, clear.b, clear.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }

@@ -1,5 +1,6 @@
 #pragma once
 // OpenGL 3.3 core drawing. Only this backend folder includes GL headers.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,14 +8,24 @@
 
 namespace engine {
 
+class GlMeshCache;
+class GlSceneRenderer;
+class GlShaderCache;
+class GlTextureCache;
+class GlUiRenderer;
+
 class GlRenderer : public IRenderer {
 public:
+    GlRenderer();
+    ~GlRenderer() override;
     bool Init();
     const char* Name() const override { return "opengl"; }
     void BeginFrame(int width, int height, const Color& clear) override;
     void EndFrame() override;
     bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) override;
     bool SavePng(const std::string& path);
+    // The world through every camera, then the UI, into the frame begun last.
+    void DrawWorld();
     std::string DeviceVendor() const override { return m_Vendor; }
     std::string DeviceRenderer() const override { return m_Renderer; }
     std::string DeviceVersion() const override { return m_Version; }
@@ -23,6 +34,13 @@ private:
     int m_Width = 0;
     int m_Height = 0;
     std::string m_Vendor, m_Renderer, m_Version;
+    std::unique_ptr<GlShaderCache> m_Shaders;
+    std::unique_ptr<GlMeshCache> m_Meshes;
+    std::unique_ptr<GlTextureCache> m_Textures;
+    std::unique_ptr<GlSceneRenderer> m_Scene;
+    std::unique_ptr<GlUiRenderer> m_Ui;
+    unsigned m_Vao = 0;  // core profiles draw nothing without one bound
+    bool m_ErrorLogged = false;
 };
 
 }  // namespace engine

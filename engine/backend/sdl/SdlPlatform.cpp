@@ -170,6 +170,7 @@ public:
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(m_Window, &w, &h);
         m_Renderer->BeginFrame(w, h, m_ClearColor);
+        m_Renderer->DrawWorld();
         m_Renderer->EndFrame();
     }
 
