@@ -6,7 +6,6 @@
 #include "audio/MusicAudioMgr.h"
 #include "bridge/BrovikADManager.h"
 #include "bridge/BrovikToolsManager.h"
-#include "bridge/NoAdvertisingTipsPanel.h"
 #include "content/MusicLoadPanel.h"
 #include "content/NetworkManager.h"
 #include "core/TimeMgr.h"
@@ -465,30 +464,11 @@ bool PlayingPanel::CountDownRunning() const {
 
 void PlayingPanel::OnReviveBtn() {
     if (m_PanelType != PanelTypeT::GameFail) return;
-    BrovikADManager* ads = BrovikADManager::instance;
-    // Without an advert bridge there is nothing to watch: the revive is free.
-    if (!ads) {
-        Revive();
-        return;
-    }
-    if (!ads->IsAvailableRewardVideo(RevivePlacement)) {
-        if (UIManager* mgr = UIManager::Instance()) mgr->OpenPanel<NoAdvertisingTipsPanel>();
-        return;
-    }
-    // The countdown waits while the advert plays; it goes on if the player leaves the advert early.
-    if (TimeMgr* timers = TimeMgr::Instance()) timers->PauseTask(engine::MakeAction<&PlayingPanel::CountDown>(this));
-    ads->onRewardComplete.Set(engine::MakeAction<&PlayingPanel::Revive>(this));
-    ads->onRewardClose.Set(engine::MakeAction<&PlayingPanel::OnReviveAdClosed>(this));
-    ads->ShowRewardVideo(RevivePlacement);
-}
-
-void PlayingPanel::OnReviveAdClosed() {
-    if (m_PanelType != PanelTypeT::GameFail) return;
-    if (TimeMgr* timers = TimeMgr::Instance()) timers->ResumeTask(engine::MakeAction<&PlayingPanel::CountDown>(this));
+    Revive();
 }
 
 void PlayingPanel::Revive() {
-    // A reward that comes in after the run ended or was retried revives nothing.
+    // Only from the fail screen of the open panel.
     UIManager* mgr = m_UIMgr();
     if (m_PanelType != PanelTypeT::GameFail || !mgr || !mgr->IsOpen(this)) return;
     if (TimeMgr* timers = TimeMgr::Instance()) {

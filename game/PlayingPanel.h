@@ -35,7 +35,6 @@ public:
     using Score = GlobalEnum::ScoreState;
 
     // The rewarded advert that buys a revive.
-    static constexpr const char* RevivePlacement = "ADRevive";
     static constexpr int FailCountDownSeconds = 5;
 
     explicit PlayingPanel(UIOpenParameterPtr param);
@@ -99,7 +98,6 @@ private:
     void OnCountDownEnd();
     // The revive itself, once it is paid for (or free without an advert bridge).
     void Revive();
-    void OnReviveAdClosed();
     void OnNativeAdOpen();
     void OnNativeAdClose();
     void ResetRunCounters();

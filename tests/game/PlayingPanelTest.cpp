@@ -109,7 +109,9 @@ TEST_F(PlayingPanelTest, JudgementsTurnIntoPointsStreakCollectedNotesAndProgress
         EXPECT_EQ(ctrl->ScoreNum->GetText(), std::to_string(c.score));
         EXPECT_EQ(Data()->UnbelievableNum(), c.streak);
         EXPECT_EQ(Shown(ctrl->PrefectNumText), c.streakShown);
-        if (!c.streakText.empty()) EXPECT_EQ(ctrl->PrefectNumText->GetText(), c.streakText);
+        if (!c.streakText.empty()) {
+            EXPECT_EQ(ctrl->PrefectNumText->GetText(), c.streakText);
+        }
         EXPECT_EQ(ctrl->NoteNumText->GetText(), c.notesText);
         EXPECT_EQ(Data()->TotalNoteNum(), c.notesCollected);
         const int counted = 1 + static_cast<int>(c.landings.size());
@@ -292,12 +294,11 @@ struct ReviveCase {
     int livesAfter;
 };
 
-TEST_F(PlayingPanelTest, AWatchedAdvertRevivesFromTheFailedPlatform) {
+TEST_F(PlayingPanelTest, ReviveRestartsFromTheFailedPlatformWithAtLeastOneLife) {
     for (const ReviveCase& c : {ReviveCase{"no life left", 0, 1}, ReviveCase{"two lives left", 2, 2}}) {
         SCOPED_TRACE(c.name);
         flow.heard.clear();
         flow.revives.clear();
-        ads->rewardReady = true;
         auto panel = OpenSong();
         ASSERT_TRUE(Tap(ctrl->GameBeginBtn));
         Data()->SetLife(c.livesAtFail);
@@ -305,14 +306,7 @@ TEST_F(PlayingPanelTest, AWatchedAdvertRevivesFromTheFailedPlatform) {
         Run(1.02f);
         ASSERT_EQ(panel->GameFailCountDown(), 4);
         ASSERT_TRUE(Tap(ctrl->ReviveBtn));
-        EXPECT_EQ(ads->LastText("BrovikIsRewardADReady"), PlayingPanel::RevivePlacement);
-        EXPECT_EQ(ads->LastText("BrovikShowRewardAdCorvex"), PlayingPanel::RevivePlacement);
-        Run(3.0f);
-        EXPECT_EQ(panel->GameFailCountDown(), 4) << "the countdown waits while the advert plays";
-        EXPECT_EQ(flow.Count("Revive"), 0) << "nothing before the reward";
-
-        BrovikADManager::instance->BrovikCallback(std::string(BrovikADManager::REWARD_COMPLETE));
-        BrovikADManager::instance->BrovikCallback(std::string(BrovikADManager::REWARD_CLOSE));
+        EXPECT_EQ(ads->Count("BrovikShowRewardAdCorvex"), 0) << "a revive is not an advert";
         EXPECT_EQ(flow.revives, std::vector<int>{5});
         EXPECT_EQ(panel->PanelType(), State::JustReady);
         EXPECT_EQ(Data()->CurLife(), c.livesAfter);
@@ -328,35 +322,15 @@ TEST_F(PlayingPanelTest, AWatchedAdvertRevivesFromTheFailedPlatform) {
     }
 }
 
-TEST_F(PlayingPanelTest, ReviveWithoutAReadyAdvertOrWithTheAdvertLeftEarlyGrantsNothing) {
+TEST_F(PlayingPanelTest, ReviveCountsOnlyOnTheFailScreen) {
     auto panel = OpenSong();
     ASSERT_TRUE(Tap(ctrl->GameBeginBtn));
-    FailAt(3);
-    Run(1.02f);
-    ads->rewardReady = false;
-    ASSERT_TRUE(Tap(ctrl->ReviveBtn));
-    EXPECT_EQ(ads->Count("BrovikShowRewardAdCorvex"), 0);
-    auto notice = mgr->GetPanel<NoAdvertisingTipsPanel>();
-    ASSERT_NE(notice, nullptr);
-    Step(3);
-    EXPECT_TRUE(IsOpen(*notice));
-    EXPECT_EQ(flow.Count("Revive"), 0);
-    EXPECT_EQ(panel->PanelType(), State::GameFail);
-    EXPECT_EQ(panel->GameFailCountDown(), 4) << "the countdown goes on";
-    Run(1.0f);
-    EXPECT_EQ(panel->GameFailCountDown(), 3);
-
-    // An advert left before its reward: the countdown takes up where it stopped.
-    ads->rewardReady = true;
-    Run(0.5f);
     panel->OnReviveBtn();
-    Run(2.0f);
-    EXPECT_EQ(panel->GameFailCountDown(), 3);
-    BrovikADManager::instance->BrovikCallback(std::string(BrovikADManager::REWARD_CLOSE));
-    Run(0.5f);
-    EXPECT_EQ(panel->GameFailCountDown(), 2);
-    EXPECT_EQ(flow.Count("Revive"), 0);
-    EXPECT_EQ(panel->PanelType(), State::GameFail);
+    EXPECT_EQ(flow.Count("Revive"), 0) << "not while playing";
+    FailAt(3);
+    panel->OnReviveBtn();
+    panel->OnReviveBtn();
+    EXPECT_EQ(flow.Count("Revive"), 1) << "once per fail";
 }
 
 TEST_F(PlayingPanelTest, RetryFromTheFailScreenStartsTheWholeSongAgain) {
