@@ -23,6 +23,7 @@
 #include "engine/text/ShapingTextMeasurer.h"
 #include "engine/ui/Text.h"
 #include "host/desktop/DesktopHost.h"
+#include "game/GameComponentTypes.h"
 #include "scene/SceneComponentTypes.h"
 #include "ui/UIComponentTypes.h"
 
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
     engine::RegisterAnimComponents();
     dravo::RegisterUIComponentTypes();
     dravo::RegisterSceneComponentTypes();
+    dravo::RegisterGameComponentTypes();
     engine::Text::SetMeasurer(std::make_shared<engine::ShapingTextMeasurer>());  // real fonts
 
     host::DesktopHostConfig hostConfig;

@@ -1,0 +1,15 @@
+#include "game/GameComponentTypes.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "game/BarrierEntity.h"
+#include "game/NoteEntity.h"
+
+namespace dravo {
+
+void RegisterGameComponentTypes() {
+    using engine::ComponentRegistry;
+    ComponentRegistry::Register<NoteEntity>("NoteEntity");
+    ComponentRegistry::Register<BarrierEntity>("BarrierEntity");
+}
+
+}  // namespace dravo
