@@ -3,9 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bridge/BrovikFirebaseRepoter.h"
-#include "core/ObjectPool.h"
 #include "core/events/EventManager.h"
-#include "engine/time/Time.h"
 #include "data/MusicListDataMgr.h"
 #include "engine/media/MediaFetcher.h"
 
@@ -61,20 +59,6 @@ void NetworkManager::RunnerStep() {
 
 void NetworkManager::Update() {
     if (m_Running) RunnerStep();
-    if (m_ReturnQueue.empty()) return;
-    float dt = engine::Time::DeltaTime();
-    std::vector<engine::GameObject*> due;
-    for (auto it = m_ReturnQueue.begin(); it != m_ReturnQueue.end();) {
-        it->left -= dt;
-        if (it->left <= 0.0f) {
-            due.push_back(it->obj);
-            it = m_ReturnQueue.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (engine::GameObject* obj : due)
-        if (auto* pool = ObjectPool::Instance()) pool->ReturnObjectToPool(obj);
 }
 
 void NetworkManager::StopRoutines() {

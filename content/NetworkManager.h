@@ -41,8 +41,6 @@ public:
     // The start-up list (tables, pools, sound effects, skin icons), run by the loading screen.
     void OnInit();
     std::vector<Step> StartupSteps();
-    // Sends a pooled object back to its pool after a delay (the barriers' first wake-up).
-    void ReturnLater(engine::GameObject* obj, float seconds);
 
     // Replaces the list and runs it. Completions of an abandoned list are ignored.
     void RunList(std::vector<Step> steps);
@@ -87,11 +85,7 @@ private:
     bool m_Running = false;
     uint64_t m_Generation = 0;
     std::map<std::string, std::shared_ptr<engine::Sprite>> m_MusicIconDic;
-    struct PendingReturn {
-        engine::GameObject* obj;
-        float left;
-    };
-    std::vector<PendingReturn> m_ReturnQueue;
+
 };
 
 }  // namespace dravo

@@ -17,6 +17,7 @@
 #include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
 #include "game/ActorSpriteMgr.h"
+#include "game/BarrierEntity.h"
 #include "scene/FxEntity.h"
 
 namespace dravo {
@@ -112,7 +113,10 @@ std::vector<NetworkManager::Step> NetworkManager::StartupSteps() {
         ObjectPool* pool = ObjectPool::Instance();
         for (int i = 0; i < 20 && pool->IsContains("BarrierNote"); ++i) {
             engine::GameObject* barrier = pool->GetObjectFromPool("BarrierNote");
-            NetworkManager::Instance()->ReturnLater(barrier, 0.2f);
+            if (auto* b = barrier->GetComponent<BarrierEntity>())
+                b->OnAutoToPool();
+            else
+                pool->ReturnObjectToPool(barrier);
         }
         done();
     });
@@ -211,10 +215,5 @@ std::vector<NetworkManager::Step> NetworkManager::StartupSteps() {
 }
 
 void NetworkManager::OnInit() { RunList(StartupSteps()); }
-
-void NetworkManager::ReturnLater(engine::GameObject* obj, float seconds) {
-    if (!obj) return;
-    m_ReturnQueue.push_back({obj, seconds});
-}
 
 }  // namespace dravo

@@ -11,6 +11,7 @@
 #include "data/PlayerDataMgr.h"
 #include "engine/anim/AnimComponents.h"
 #include "engine/render/RenderComponents.h"
+#include "game/GameComponentTypes.h"
 #include "scene/SceneComponentTypes.h"
 
 using namespace dravo;
@@ -25,6 +26,7 @@ protected:
         engine::RegisterRenderComponents();
         engine::RegisterAnimComponents();
         RegisterSceneComponentTypes();
+        RegisterGameComponentTypes();
         ASSERT_NE(TimeMgr::Instance(), nullptr);
         EventManager::OnLoading.AddEventHandler(engine::Action<float>::FromLambda([this](float p) { progress.push_back(p); }));
         EventManager::OnLoadingFinishNotity.AddEventHandler(engine::Action<>::FromLambda([this] { ++finished; }));
@@ -63,8 +65,13 @@ TEST_F(StartupListTest, RunsEveryStepToTheEndWhateverIsMissing) {
     EXPECT_EQ(InPool("FX_Line"), 25u);
     for (const GameResTable& theme : GameDataMgr::Instance()->ResTableList())
         EXPECT_EQ(InPool(std::to_string(theme.scene_id)), 1u) << theme.scene_id;
+    // The platform pools, and the barriers back 0.2 s after their first wake-up.
+    EXPECT_EQ(InPool("LongNote"), 10u);
+    EXPECT_EQ(InPool("ShortNote"), 30u);
+    EXPECT_EQ(InPool("BarrierNote"), 0u) << "all twenty are out";
     // The effects go back to their pools 0.1 s after being coloured.
-    Frames(12);
+    Frames(15);
+    EXPECT_EQ(InPool("BarrierNote"), 20u);
     for (const NoteEffectTable& row : GameDataMgr::Instance()->EffectTable())
         EXPECT_EQ(InPool(std::to_string(row.id)), 2u) << row.id;
     // The eleven sound effects are registered under their names.
