@@ -1,7 +1,11 @@
 #include "PlatformTestSupport.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "data/PlayerDataMgr.h"
 #include "engine/scene/Transform.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "scene/FxEntity.h"
+#include "engine/anim/Animator.h"
 
 using dravo::NoteEntity;
 using NoteState = dravo::GlobalEnum::NoteState;
@@ -83,4 +87,69 @@ TEST_F(PlatformTest, PerfectLandingPlaysTheColourSchemesEffectOnThePlatform) {
     auto* fx = note->GetGameObject()->GetComponentInChildren<dravo::FxEntity>();
     ASSERT_NE(fx, nullptr);
     EXPECT_NEAR(fx->GetGameObject()->GetTransform().LocalPosition().y, 0.2f, 1e-6f);
+}
+
+namespace {
+class TestDiamond : public dravo::Entity, public dravo::IDiamondPickup {
+public:
+    void AddDimond() override {
+        ++collected;
+        DestroyObj();
+    }
+    static inline int collected = 0;
+};
+
+class TestHost : public dravo::INotePlatformHost {
+public:
+    std::shared_ptr<engine::Mesh> OnGetShareMesh(bool isStress) override {
+        auto m = engine::Primitives::Ring(0.4f, 0.6f, 0.04f, 12);
+        m->SetName(isStress ? "Pedal_stress(Clone)" : "Pedal_Round(Clone)");
+        (isStress ? stress : normal)++;
+        return m;
+    }
+    std::shared_ptr<engine::Material> ShareMaterial() const override { return material; }
+    std::shared_ptr<engine::Material> material = std::make_shared<engine::Material>("Custom/Platform", "Share");
+    int stress = 0, normal = 0;
+};
+}  // namespace
+
+TEST_F(PlatformTest, PerfectLandingOnALongPlatformCollectsItsDiamonds) {
+    TestDiamond::collected = 0;
+    engine::GameObject* diamond = engine::GameObject::Create("30001");
+    engine::ComponentRegistry::Register<TestDiamond>("TestDiamond");
+    ASSERT_NE(engine::ComponentRegistry::Create(*diamond, "TestDiamond"), nullptr);
+    dravo::ObjectPool::Instance()->CreatePool(diamond, 4);
+    NoteEntity* note = Make("LongNote", Record(60, 6, 1000));
+    for (int i = 0; i < 4; ++i)
+        dravo::ObjectPool::Instance()->GetObjectFromPool("30001")->GetTransform().SetParent(
+            &note->GetGameObject()->GetTransform(), false);
+    actor.position = note->Position() + glm::vec3(0, 0, 0.3f);
+    note->OnJumpTrigger(true);  // Great: they stay
+    EXPECT_EQ(TestDiamond::collected, 0);
+    actor.position = note->Position();
+    note->OnJumpTrigger(true);
+    EXPECT_EQ(TestDiamond::collected, 4);
+    EXPECT_EQ(InPool("30001"), 4u);
+    engine::ComponentRegistry::Unregister("TestDiamond");
+}
+
+TEST_F(PlatformTest, PlainPlatformsUseTheTracksMaterialAndRingMeshes) {
+    TestHost host;
+    dravo::INotePlatformHost::Current = &host;
+    NoteEntity* accent = Make("ShortNote", Record(70, 8, 1000));
+    EXPECT_EQ(host.stress, 1);
+    EXPECT_EQ(accent->MeshRound->SharedMesh()->Name(), "Pedal_stress(Clone)");
+    EXPECT_EQ(accent->m_Animator->GetCurrentAnimatorStateInfo().name, "Pedal02_Idle");
+    EXPECT_EQ(accent->mPedalMR->SharedMaterial(), host.material);
+    EXPECT_EQ(accent->mPedalRound->SharedMaterial(), host.material);
+    // Reused as a plain platform it swaps the accent ring for a normal one, once.
+    records.push_back(Record(71, 0, 1000));
+    NoteEntity* plain = accent;
+    plain->OnInit(dravo::TableRef(&records.back()));
+    EXPECT_EQ(host.normal, 1);
+    EXPECT_EQ(plain->MeshRound->SharedMesh()->Name(), "Pedal_Round(Clone)");
+    EXPECT_EQ(plain->m_Animator->GetCurrentAnimatorStateInfo().name, "Pedal01_Idle");
+    records.push_back(Record(72, 0, 1000));
+    plain->OnInit(dravo::TableRef(&records.back()));
+    EXPECT_EQ(host.normal, 1);
 }
