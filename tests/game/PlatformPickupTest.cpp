@@ -1,5 +1,6 @@
 #include "PlatformTestSupport.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "data/ActorDataMgr.h"
 #include "data/PlayerDataMgr.h"
 #include "engine/scene/Transform.h"
 #include "engine/render/Mesh.h"
@@ -152,4 +153,35 @@ TEST_F(PlatformTest, PlainPlatformsUseTheTracksMaterialAndRingMeshes) {
     records.push_back(Record(72, 0, 1000));
     plain->OnInit(dravo::TableRef(&records.back()));
     EXPECT_EQ(host.normal, 1);
+}
+
+TEST_F(PlatformTest, SkinPickupStandsOnItsModelAndDressesTheActorOnLanding) {
+    auto* actors = dravo::ActorDataMgr::Instance();
+    ASSERT_TRUE(actors->ReadActorTable(R"([{"id": 10001, "unlock_type": 0}, {"id": 10002, "unlock_type": 1},
+        {"id": 10014, "unlock_type": 1}])"));
+    actors->OnChangeWornActor(10002);  // leaves 10014 as the only skin to offer
+    engine::GameObject* skin = engine::GameObject::Create("10014");
+    engine::GameObject* model = engine::GameObject::Create("Model", &skin->GetTransform());
+    engine::GameObject* body = engine::GameObject::Create("Body", &model->GetTransform());
+    body->AddComponent<engine::MeshFilter>()->SetSharedMesh(engine::Primitives::Box({0.4f, 0.8f, 0.4f}));
+    body->AddComponent<engine::MeshRenderer>();
+    dravo::ObjectPool::Instance()->CreatePool(skin, 1);
+    ASSERT_TRUE(Pool("Fx_1", "71101", 1));  // note_actor_fx_id at colour index 0
+
+    dravo::MusicScore r = Record(80, 0, 1000);
+    r.i = 1;
+    NoteEntity* note = Make("ShortNote", r);
+    ASSERT_NE(note->m_CreatePropObj, nullptr);
+    EXPECT_EQ(note->m_CreatePropObj->Name(), "10014");
+    EXPECT_NEAR(note->m_CreatePropObj->GetTransform().LocalPosition().y, 0.8f + 0.17f, 1e-4f);
+
+    std::vector<int> dressed;
+    auto sub = dravo::EventManager::OnChangeActorObj.Subscribe(
+        engine::Action<int>::FromLambda([&](int id) { dressed.push_back(id); }));
+    actor.position = note->Position() + glm::vec3(0, 0, 0.4f);  // a Great still plays the strong click
+    note->OnJumpTrigger(true);
+    EXPECT_EQ(dressed, std::vector<int>{10014});
+    EXPECT_EQ(InPool("10014"), 1u);
+    EXPECT_EQ(note->m_Animator->GetCurrentAnimatorStateInfo().name, "Pedal01_Click02");
+    EXPECT_EQ(InPool("71101"), 0u);
 }
