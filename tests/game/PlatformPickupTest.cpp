@@ -1,6 +1,8 @@
 #include "PlatformTestSupport.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "bridge/BrovikToolsManager.h"
 #include "data/ActorDataMgr.h"
+#include "engine/host/Host.h"
 #include "data/PlayerDataMgr.h"
 #include "engine/scene/Transform.h"
 #include "engine/render/Mesh.h"
@@ -184,4 +186,35 @@ TEST_F(PlatformTest, SkinPickupStandsOnItsModelAndDressesTheActorOnLanding) {
     EXPECT_EQ(InPool("10014"), 1u);
     EXPECT_EQ(note->m_Animator->GetCurrentAnimatorStateInfo().name, "Pedal01_Click02");
     EXPECT_EQ(InPool("71101"), 0u);
+}
+
+namespace {
+// The host's tools object, counting vibrations.
+class TestTools : public engine::HostObject {
+public:
+    engine::HostValue Call(const std::string& method, const engine::HostArgs& args) override {
+        if (method == "instance") return self.lock();
+        if (method == "BrovikVibrator" && args.size() == 2) vibrations.push_back(engine::AsNumber(args[1]));
+        return {};
+    }
+    std::weak_ptr<TestTools> self;
+    std::vector<double> vibrations;
+};
+}  // namespace
+
+TEST_F(PlatformTest, LandingVibratesOnlyWhenThePlayerWantsIt) {
+    auto tools = std::make_shared<TestTools>();
+    tools->self = tools;
+    engine::Host::RegisterClass(dravo::BrovikToolsManager::HostClassName, tools);
+    auto* player = dravo::PlayerDataMgr::Instance();
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        tools->vibrations.clear();
+        if (player->OpenVibrate() != on) player->OnChangeVibrateSwitch();
+        NoteEntity* note = Make("ShortNote", Record(90, 0, 1000));
+        note->OnJumpTrigger(true);
+        EXPECT_EQ(tools->vibrations, on ? std::vector<double>{30.0} : std::vector<double>{});
+        note->DestroyObj();
+    }
+    engine::Host::UnregisterClass(dravo::BrovikToolsManager::HostClassName);
 }
