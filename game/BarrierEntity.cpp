@@ -18,6 +18,7 @@ void BarrierEntity::Awake() {
 void BarrierEntity::OnDestroy() {
     EventManager::OnChangeColor.RemoveEventHandler(engine::MakeAction<&BarrierEntity::OnChangeColor>(this));
     engine::Tweens::Kill(this);
+    engine::Tweens::Kill(&animColor);
     if (TimeMgr* timer = TimeMgr::Instance()) timer->RemoveTask(engine::MakeAction<&BarrierEntity::OnAutoToPoolNow>(this));
 }
 

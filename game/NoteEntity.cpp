@@ -104,14 +104,25 @@ void NoteEntity::Awake() {
     if (PedalMesh) PedalMesh->GetMesh()->FillColors({1.0f, 1.0f, 0.1f, 1.0f});
     for (engine::MeshFilter* f : {MeshlLight, MeshRound, CilckLight})
         if (f) f->GetMesh()->FillColors({1.0f, 1.0f, 1.0f, 1.0f});
-    if (INotePlatformHost* host = INotePlatformHost::Current) {
-        if (auto shared = host->ShareMaterial()) {
-            for (engine::MeshFilter* f : {PedalMesh, MeshlLight, MeshRound, CilckLight})
-                if (f)
-                    if (auto* r = f->GetGameObject()->GetComponent<engine::MeshRenderer>()) r->SetSharedMaterial(shared);
-        }
-    }
+    UseShareMaterial();
     TempRoundColor = TempLightAlphe = TempClickAlphe = -1.0f;
+}
+
+// Pools are filled at start-up, before a track exists, so a platform also picks the shared material up
+// when it is set up for a run.
+void NoteEntity::UseShareMaterial() {
+    INotePlatformHost* host = INotePlatformHost::Current;
+    auto shared = host ? host->ShareMaterial() : nullptr;
+    if (!shared || (PedalRenderer && PedalRenderer->SharedMaterial() == shared)) return;
+    for (engine::MeshFilter* f : {PedalMesh, MeshlLight, MeshRound, CilckLight})
+        if (f)
+            if (auto* r = f->GetGameObject()->GetComponent<engine::MeshRenderer>()) r->SetSharedMaterial(shared);
+}
+
+void NoteEntity::OnDestroy() {
+    // Colour tweens write through these renderers.
+    if (PedalRenderer) engine::Tweens::Kill(PedalRenderer);
+    if (mPedalClick) engine::Tweens::Kill(mPedalClick);
 }
 
 void NoteEntity::OnEnable() {
@@ -142,6 +153,7 @@ void NoteEntity::OnInit(TableRef table) {
                                  : nullptr;
     mResTable = look ? *look : NoteTable{};
 
+    if (IsShort) UseShareMaterial();
     m_MoveSpeed = data ? data->NoteMoveSpeed() : 0.0f;
     ClickAlphe = 0.0f;
     TempClickAlphe = -1.0f;
@@ -233,13 +245,12 @@ void NoteEntity::Update() {
     if (!clock || !clock->BeginGame()) return;
     glm::vec3 pos = m_transform->Position();
     if (m_IsSprint) {
-        // The fly-in runs from behind the end towards it (the end lies nearer the actor).
         float step = m_SprintSpeed * dt;
-        if (pos.x - step <= m_SprintEndPos) {
+        if (std::fabs(m_SprintEndPos - pos.x) <= step) {
             pos.x = m_SprintEndPos;
             m_IsSprint = false;
         } else {
-            pos.x -= step;
+            pos.x += m_SprintEndPos > pos.x ? step : -step;
         }
     }
     pos.x -= m_MoveSpeed * dt;

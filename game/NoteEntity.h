@@ -87,10 +87,12 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
     void Update() override;
 
 private:
     void CollectLayers();
+    void UseShareMaterial();
     void CreateProp();
     void OnCreateText();
     void RefreshVertexColors();

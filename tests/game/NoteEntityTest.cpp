@@ -295,3 +295,21 @@ TEST_F(PlatformTest, SwayingPlatformTurnsAtTheEdgesEvenWhilePaused) {
     EXPECT_LE(minZ, -0.8f);
     EXPECT_GT(minZ, -0.8f - 0.5f * 0.02f - 1e-4f);
 }
+
+TEST_F(PlatformTest, SpiralStepsFlyInFromWhereTheTrackPutThemAndKeepTheirPlaceOnARevive) {
+    NoteEntity* step = Make("ShortNote", Record(14, 2, 3000));
+    const glm::vec3 placed{30.0f, 1.2f, -0.7f};
+    step->GetGameObject()->GetTransform().SetPosition(placed);
+    step->OnSetState(NoteState::InitialSprint);
+    EXPECT_FLOAT_EQ(step->m_SprintEndPos, placed.x - Data().SpeedUpMaxPos());
+    EXPECT_EQ(step->Position(), placed);
+    clock.playing = true;
+    Steps(30);
+    glm::vec3 now = step->Position();
+    EXPECT_FALSE(step->m_IsSprint);
+    EXPECT_FLOAT_EQ(now.y, placed.y);
+    EXPECT_FLOAT_EQ(now.z, placed.z);
+    clock.timer = 0.0f;
+    step->OnSetState(NoteState::Idle);
+    EXPECT_EQ(step->Position(), now);
+}
