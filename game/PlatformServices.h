@@ -45,6 +45,20 @@ public:
     static inline IActorLocator* Current = nullptr;
 };
 
+// What the track controller asks of the actor controller at a landing check.
+class ITrackActor {
+public:
+    virtual ~ITrackActor() = default;
+    // The actor has a scene object.
+    virtual bool HasActor() const = 0;
+    // The landing missed: the actor falls until it drops below the road.
+    virtual void OnGameFail() = 0;
+    // The actor's height reference before a jump: the standing height plus y.
+    virtual void OnInitPosY(float y) = 0;
+
+    static inline ITrackActor* Current = nullptr;
+};
+
 // A pickup that a perfect landing on a long platform collects (the diamond).
 class IDiamondPickup {
 public:
