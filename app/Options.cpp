@@ -16,6 +16,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
                  "dravo"};
     cli.add_flag("--headless", o.headless, "run without a window, at a fixed frame rate, as fast as possible");
     cli.add_flag("--autoplay", o.autoplay, "steer to each platform's centre by itself");
+    cli.add_flag("--no-autoplay-steer", o.noSteer, "autoplay taps the buttons but never steers");
     cli.add_option("--song", o.song, "catalogue song id to play");
     cli.add_option("--device-song", o.deviceSong, "audio file to play as a device song");
     cli.add_option("--screenshot", o.screenshot, "render offscreen and save the last frame as PNG");

@@ -9,6 +9,7 @@ namespace app {
 struct Options {
     bool headless = false;
     bool autoplay = false;
+    bool noSteer = false;
     std::optional<int> song;
     std::string deviceSong;
     std::string screenshot;

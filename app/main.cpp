@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/Options.h"
+#include "app/GameSession.h"
 #include "app/Paths.h"
 #include "app/ServiceQuery.h"
 #include "core/AppPaths.h"
@@ -16,7 +17,6 @@
 #include "engine/assets/AssetLoader.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/log/Log.h"
-#include "engine/loop/MainLoop.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/World.h"
@@ -35,18 +35,11 @@ bool HasDisplay() {
     return (x && *x) || (w && *w);
 }
 
-int NotYet(const char* flag) {
-    std::cerr << flag << ": not yet available in this build\n";
-    return 2;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     app::Options opt;
     if (auto code = app::ParseOptions(argc, argv, opt)) return *code;
-
-    if (opt.song || !opt.deviceSong.empty()) return NotYet(opt.song ? "--song" : "--device-song");
 
     if (opt.seed) dravo::Tools::SetSeed(*opt.seed);
     if (!opt.dataDir.empty()) dravo::AppPaths::SetDataFolder(std::filesystem::absolute(opt.dataDir).string());
@@ -87,7 +80,6 @@ int main(int argc, char** argv) {
     bool headless = opt.headless || (!screenshot && !HasDisplay());
     if (screenshot && !HasDisplay()) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     if (!HasDisplay()) setenv("SDL_AUDIODRIVER", "dummy", 0);
-    if (headless && opt.frames < 0 && !opt.headless) opt.frames = 300;  // the short demo run
     if (screenshot && opt.frames < 0) opt.frames = 60;
 
     engine::PlatformOptions po;
@@ -108,18 +100,12 @@ int main(int argc, char** argv) {
         });
     }
 
-    engine::MainLoop loop(*platform);
-    int64_t frames = loop.Run(opt.frames);
-
-    int rc = 0;
+    app::SessionOutcome outcome = app::RunGameSession(opt, *platform, headless);
+    int rc = outcome.exitCode;
     if (screenshot && !platform->SaveScreenshot(opt.screenshot)) rc = 1;
-    if (headless) {
-        char line[256];
-        std::snprintf(line, sizeof line, "{\"backend\":\"%s\",\"frames\":%lld,\"seconds\":%.3f,\"ended\":\"frames\"}",
-                      platform->Name(), static_cast<long long>(frames),
-                      engine::TicksToSeconds(engine::Time::GameTicks()));
-        std::cout << line << std::endl;
-        if (!opt.summary.empty()) std::ofstream(opt.summary) << line << '\n';
+    if (headless && !outcome.summary.empty()) {
+        std::cout << outcome.summary << std::endl;
+        if (!opt.summary.empty()) std::ofstream(opt.summary) << outcome.summary << '\n';
     }
     engine::World::Instance().Reset();
     host::UnregisterDesktopHost();

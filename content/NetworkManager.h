@@ -42,6 +42,11 @@ public:
     void OnInit();
     std::vector<Step> StartupSteps();
 
+    // The level list of a catalogue song; every caller clears the list first and so runs it.
+    void OnLoadMusicTable(int musicId, engine::Action<> callBack, bool isClearNetList);
+    // The level list of a song from the device's own music.
+    void OnLoadMusicByLocal(const AudioFile& audioFile, engine::Action<> callBack);
+
     // Replaces the list and runs it. Completions of an abandoned list are ignored.
     void RunList(std::vector<Step> steps);
     // Stops the runner and every fetch of this component, and empties the list.

@@ -1,5 +1,6 @@
 #include "ui/UIManager.h"
 
+#include "engine/log/Log.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -96,6 +97,31 @@ void UIManager::SetMask(engine::Transform* parent) {
 
 engine::Transform* UIManager::GetRootByType(GlobalEnum::CanvasType type) const {
     return type == GlobalEnum::CanvasType::DisUI ? m_DisUIRoot : m_2DUIRoot;
+}
+
+}  // namespace dravo
+
+namespace dravo {
+
+namespace {
+std::map<std::string, UIManager::Opener>& Openers() {
+    static std::map<std::string, UIManager::Opener> openers;
+    return openers;
+}
+}  // namespace
+
+void UIManager::RegisterOpener(const std::string& name, Opener opener) { Openers()[name] = std::move(opener); }
+
+bool UIManager::HasPanel(const std::string& name) { return Openers().count(name) != 0; }
+
+bool UIManager::OpenPanelByName(const std::string& name, UIOpenParameterPtr param) {
+    auto it = Openers().find(name);
+    if (it == Openers().end()) {
+        engine::Log::Error("No panel named " + name + " in this build");
+        return false;
+    }
+    it->second(std::move(param));
+    return true;
 }
 
 }  // namespace dravo

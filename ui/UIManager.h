@@ -4,7 +4,9 @@
 // a hidden root. The main scene provides it wired to the UI camera, the mask and the two roots
 // (template fields "m_UICamera", "m_Mask", "m_2DUIRoot", "m_DisUIRoot": names of scene objects);
 // whatever is not wired is made here, so a scene without them still shows panels.
+#include <functional>
 #include <map>
+#include <string>
 #include <memory>
 #include <typeindex>
 #include <vector>
@@ -64,6 +66,19 @@ public:
         auto it = m_PanelDics.find(std::type_index(typeid(T)));
         return it == m_PanelDics.end() ? nullptr : std::static_pointer_cast<T>(it->second);
     }
+
+    // Panels opened by their template's name, for callers that must not depend on the panel's type.
+    using Opener = std::function<void(UIOpenParameterPtr)>;
+    static void RegisterOpener(const std::string& name, Opener opener);
+    template <typename T>
+    static void RegisterPanel(const std::string& name) {
+        RegisterOpener(name, [](UIOpenParameterPtr param) {
+            if (UIManager* mgr = Instance()) mgr->OpenPanel<T>(std::move(param));
+        });
+    }
+    static bool HasPanel(const std::string& name);
+    // False, with a red log line, when no panel of that name is built in.
+    bool OpenPanelByName(const std::string& name, UIOpenParameterPtr param = nullptr);
 
     void PushPanel(UIBasePanel* panel);
     void PopPanel(UIBasePanel* panel);

@@ -52,6 +52,8 @@ public:
     virtual int ScreenHeight() const = 0;
     virtual void SetTargetFrameRate(int fps) = 0;
     virtual int TargetFrameRate() const = 0;
+    // Waiting for the display's refresh; backends without a display ignore it.
+    virtual void SetVSync(bool on) { (void)on; }
 
     virtual IRenderer& Renderer() = 0;
     virtual IAudioDevice& Audio() = 0;

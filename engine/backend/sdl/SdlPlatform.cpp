@@ -196,6 +196,9 @@ public:
         return h;
     }
     void SetTargetFrameRate(int fps) override { m_TargetFps = fps; }
+    void SetVSync(bool on) override {
+        if (m_Window) SDL_GL_SetSwapInterval(on && !m_Options.offscreen ? 1 : 0);
+    }
     int TargetFrameRate() const override { return m_TargetFps; }
     IRenderer& Renderer() override { return *m_Renderer; }
     IAudioDevice& Audio() override { return m_Audio; }

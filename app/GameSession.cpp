@@ -1,0 +1,103 @@
+#include "app/GameSession.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "data/LocalMusicDataMgr.h"
+#include "data/MusicListDataMgr.h"
+#include "engine/loop/MainLoop.h"
+#include "engine/platform/Platform.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/time/Time.h"
+#include "game/AutoPlayer.h"
+#include "game/MainScene.h"
+#include "game/RunRecorder.h"
+
+namespace app {
+
+namespace {
+
+// Ends an autoplay session once its run has an outcome: at once after a fail or an exit, a
+// second after the settlement screen shows (so the screen is really up when the game quits).
+class SessionEnder : public engine::Component {
+public:
+    dravo::RunRecorder* recorder = nullptr;
+    engine::Ticks settledAt = -1;
+
+protected:
+    void Update() override {
+        using R = dravo::RunRecorder::Result;
+        if (!recorder || recorder->result == R::Running) return;
+        if (recorder->result != R::Settled) {
+            engine::World::Instance().RequestQuit();
+            return;
+        }
+        engine::Ticks now = engine::Time::GameTicks();
+        if (settledAt < 0) settledAt = now;
+        if (now - settledAt >= engine::kTicksPerSecond) engine::World::Instance().RequestQuit();
+    }
+};
+
+dravo::AudioFile DeviceFile(const std::string& file) {
+    namespace fs = std::filesystem;
+    dravo::AudioFile f;
+    fs::path p = fs::absolute(file);
+    f.id = 1;
+    f.name = p.filename().string();
+    f.path = p.string();
+    return f;
+}
+
+// Long enough for the longest song with its loading screens; an autoplay run that has not
+// ended by then is reported as exited.
+constexpr int64_t kAutoplaySafetySeconds = 20 * 60;
+
+}  // namespace
+
+SessionOutcome RunGameSession(const Options& opt, engine::IPlatform& platform, bool headless) {
+    SessionOutcome out;
+    dravo::BuildMainScene();
+
+    bool drive = opt.autoplay || opt.song || !opt.deviceSong.empty() || (headless && !opt.headless);
+    dravo::RunRecorder* recorder = nullptr;
+    if (drive) {
+        engine::GameObject* obj = engine::GameObject::Create("AutoPlayer");
+        auto* player = obj->AddComponent<dravo::AutoPlayer>();
+        player->SongId = opt.song;
+        if (!opt.deviceSong.empty()) player->DeviceSong = DeviceFile(opt.deviceSong);
+        player->Steer = !opt.noSteer;
+        recorder = obj->AddComponent<dravo::RunRecorder>();
+        recorder->fps = headless ? opt.fps : platform.TargetFrameRate();
+        obj->AddComponent<SessionEnder>()->recorder = recorder;
+    }
+
+    int64_t frames = opt.frames;
+    if (frames < 0 && drive && headless) frames = kAutoplaySafetySeconds * opt.fps;
+    engine::MainLoop loop(platform);
+    int64_t ran = loop.Run(frames);
+
+    if (recorder) {
+        if (recorder->result == dravo::RunRecorder::Result::Running)
+            recorder->result = dravo::RunRecorder::Result::Exited;
+        recorder->frames = ran;
+        if (recorder->song.empty()) {
+            if (!opt.deviceSong.empty()) {
+                recorder->song = std::filesystem::path(opt.deviceSong).filename().string();
+            } else if (const dravo::MusicData* song = dravo::MusicListDataMgr::Instance()->CurPlayingMusicData()) {
+                recorder->song = std::to_string(song->id);
+            }
+        }
+        out.summary = recorder->SummaryJson();
+    } else if (headless) {
+        char line[256];
+        std::snprintf(line, sizeof line, "{\"backend\":\"%s\",\"frames\":%lld,\"seconds\":%.3f,\"ended\":\"%s\"}",
+                      platform.Name(), static_cast<long long>(ran), engine::TicksToSeconds(engine::Time::GameTicks()),
+                      engine::World::Instance().QuitRequested() ? "quit" : "frames");
+        out.summary = line;
+    }
+    return out;
+}
+
+}  // namespace app

@@ -1,0 +1,180 @@
+#include "game/AutoPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/MusicLoadPanel.h"
+#include "core/events/EventManager.h"
+#include "data/GameDataMgr.h"
+#include "data/MusicListDataMgr.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/scene/World.h"
+#include "engine/time/Time.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UIDriver.h"
+#include "engine/ui/UiScreen.h"
+#include "game/ActorCtrl.h"
+#include "game/ActorEntity.h"
+#include "game/GameRoot.h"
+#include "game/NoteEntityBase.h"
+#include "game/PlayingPanel.h"
+#include "ui/UIManager.h"
+
+namespace dravo {
+
+namespace {
+
+// A landing is checked once the flight has this little left (the actor's own rule).
+constexpr float kLandingSlack = 0.01f;
+
+template <typename T>
+bool PanelOpen() {
+    UIManager* ui = UIManager::Instance();
+    if (!ui) return false;
+    auto panel = ui->GetPanel<T>();
+    return panel && ui->IsOpen(panel.get());
+}
+
+std::shared_ptr<PlayingPanel> OpenPlayingPanel() {
+    UIManager* ui = UIManager::Instance();
+    auto panel = ui ? ui->GetPanel<PlayingPanel>() : nullptr;
+    return panel && ui->IsOpen(panel.get()) ? panel : nullptr;
+}
+
+}  // namespace
+
+AutoPlayer::AutoPlayer() : m_Driver(std::make_unique<engine::UIDriver>()) {}
+AutoPlayer::~AutoPlayer() = default;
+
+void AutoPlayer::OnEnable() {
+    EventManager::OnJump.AddEventHandler(engine::MakeAction<&AutoPlayer::OnJump>(this));
+    EventManager::OnEndGame.AddEventHandler(engine::MakeAction<&AutoPlayer::OnEndGame>(this));
+    // Touches are fed once everything has run, so the actor sees them on the next frame, as it
+    // sees a finger.
+    m_Hook = engine::World::Instance().AddLateFrameHook([this] {
+        if (!Steer || m_Stage != Stage::Playing) return;
+        GameRoot* root = GameRoot::Instance();
+        if (!root || !root->BeginGame() || !root->ActorCtrl) return;
+        ActorCtrl* actor = root->ActorCtrl;
+        if (!actor->CurPlayerEntity) return;
+        if (!m_FingerDown) {
+            m_Finger = FreeSpot();
+            engine::Input::PointerDown(kFingerId, m_Finger);
+            m_FingerDown = true;
+            return;
+        }
+        if (m_Target && !m_Chain && actor->m_IsJump) SteerTowards(m_Target->Position().z);
+    });
+}
+
+void AutoPlayer::OnDisable() {
+    EventManager::OnJump.RemoveEventHandler(engine::MakeAction<&AutoPlayer::OnJump>(this));
+    EventManager::OnEndGame.RemoveEventHandler(engine::MakeAction<&AutoPlayer::OnEndGame>(this));
+    engine::World::Instance().RemoveLateFrameHook(m_Hook);
+    ReleaseFinger();
+}
+
+void AutoPlayer::OnDestroy() { m_Driver->Cancel(); }
+
+void AutoPlayer::OnJump(NoteEntityBase* from, NoteEntityBase* to, bool continuing) {
+    (void)from;
+    m_Target = to;
+    m_Chain = continuing;
+}
+
+void AutoPlayer::OnEndGame() {
+    m_Target = nullptr;
+    ReleaseFinger();
+    m_Stage = Stage::Done;
+}
+
+void AutoPlayer::ReleaseFinger() {
+    if (!m_FingerDown) return;
+    engine::Input::PointerUp(kFingerId, m_Finger);
+    m_FingerDown = false;
+}
+
+// A point of the lower screen that no interface element covers.
+glm::vec2 AutoPlayer::FreeSpot() const {
+    glm::vec2 screen = engine::UiScreen::Size();
+    for (float fy : {0.3f, 0.2f, 0.4f, 0.5f, 0.1f}) {
+        glm::vec2 p(screen.x * 0.5f, screen.y * fy);
+        if (!engine::EventSystem::RaycastTop(p)) return p;
+    }
+    return glm::vec2(screen.x * 0.5f, screen.y * 0.3f);
+}
+
+// Drags so that the actor reaches targetZ by the landing check, a share of the way each frame.
+void AutoPlayer::SteerTowards(float targetZ) {
+    ActorCtrl* actor = GameRoot::Instance()->ActorCtrl;
+    float speed = GameDataMgr::Instance()->ActorLeftMoveSpeed();
+    float dt = engine::Time::DeltaTime();
+    if (speed <= 0.0f || dt <= 0.0f) return;
+    float remaining = actor->CurPlayerEntity->Postion().z - std::clamp(targetZ, -1.0f, 1.0f);
+    float timeLeft = actor->m_JumpTime - actor->m_time - kLandingSlack;
+    float framesLeft = std::max(1.0f, std::ceil(timeLeft / dt - 1e-4f));
+    float pixels = remaining / framesLeft / (dt * speed);
+    if (std::fabs(pixels) < 1e-4f) return;
+    m_Finger.x += pixels;
+    engine::Input::PointerMove(kFingerId, m_Finger);
+}
+
+void AutoPlayer::ChooseSong() {
+    m_SongChosen = true;
+    if (DeviceSong) {
+        EventManager::OnGoToLocalMusicNotify.BroadCastEvent(*DeviceSong);
+        return;
+    }
+    int id = 0;
+    if (SongId) {
+        id = *SongId;
+    } else {
+        // Nothing chosen and nothing started: the first song of the catalogue.
+        const auto& songs = MusicListDataMgr::Instance()->AllMusicDatas();
+        if (songs.empty()) return;
+        id = songs.front().id;
+    }
+    EventManager::OnChangeLevel.BroadCastEvent(id);
+}
+
+void AutoPlayer::Update() {
+    GameRoot* root = GameRoot::Instance();
+    if (!root || m_Driver->Busy()) return;
+    switch (m_Stage) {
+        case Stage::WaitStartUp: {
+            if (!root->StartedUp() || PanelOpen<MusicLoadPanel>()) return;
+            auto playing = OpenPlayingPanel();
+            const MusicData* song = MusicListDataMgr::Instance()->CurPlayingMusicData();
+            bool wanted = !DeviceSong && (!SongId || (song && song->id == *SongId && !root->m_Music));
+            if (playing && wanted) {
+                m_Stage = Stage::WaitReady;
+                return;
+            }
+            if (playing) {
+                // Another song is on the ready screen: back home, then choose ours.
+                if (playing->PanelType() == PlayingPanel::PanelTypeT::Ready)
+                    m_Driver->Tap("ReadyPanelBackHomeBtn");
+                return;
+            }
+            if (!m_SongChosen) {
+                ChooseSong();
+                m_Stage = Stage::WaitReady;
+            }
+            return;
+        }
+        case Stage::WaitReady: {
+            auto playing = OpenPlayingPanel();
+            if (!playing || playing->PanelType() != PlayingPanel::PanelTypeT::Ready) return;
+            engine::GameObject* start = engine::UIDriver::Find("GameBeginBtn");
+            if (!start || !engine::UIDriver::IsTappable(start)) return;
+            m_Driver->Tap(start);
+            m_Stage = Stage::Playing;
+            return;
+        }
+        case Stage::Playing:
+        case Stage::Done: return;
+    }
+}
+
+}  // namespace dravo

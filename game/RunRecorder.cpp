@@ -1,0 +1,139 @@
+#include "game/RunRecorder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "core/UIConst.h"
+#include "core/events/EventManager.h"
+#include "data/GameDataMgr.h"
+#include "data/MusicListDataMgr.h"
+#include "game/NoteEntityBase.h"
+#include "game/PlatformServices.h"
+#include "engine/ui/UIDriver.h"
+
+namespace dravo {
+
+const char* RunRecorder::ResultText(Result r) {
+    switch (r) {
+        case Result::Settled: return "settled";
+        case Result::Failed: return "failed";
+        case Result::Exited: return "exited";
+        case Result::Running: break;
+    }
+    return "exited";
+}
+
+std::string RunRecorder::SummaryJson() const {
+    nlohmann::ordered_json j;
+    j["song"] = song;
+    j["records"] = records;
+    j["perfect"] = perfect;
+    j["great"] = great;
+    j["miss"] = miss;
+    j["score"] = score;
+    j["stars"] = stars;
+    j["diamonds"] = diamonds;
+    j["result"] = ResultText(result);
+    j["frames"] = frames;
+    j["fps"] = fps;
+    double mean = landings > 0 ? landingErrorSumMs / landings : 0.0;
+    j["landing_error_ms"] = {{"mean", std::round(mean * 1000.0) / 1000.0},
+                             {"max", std::round(landingErrorMaxMs * 1000.0) / 1000.0}};
+    return j.dump();
+}
+
+void RunRecorder::OnEnable() {
+    EventManager::OnUpdatesScore.AddEventHandler(engine::MakeAction<&RunRecorder::OnUpdatesScore>(this));
+    EventManager::OnJump.AddEventHandler(engine::MakeAction<&RunRecorder::OnJump>(this));
+    EventManager::OnGameFail.AddEventHandler(engine::MakeAction<&RunRecorder::OnGameFail>(this));
+    EventManager::OnEndGame.AddEventHandler(engine::MakeAction<&RunRecorder::OnEndGame>(this));
+    EventManager::OnExitGame.AddEventHandler(engine::MakeAction<&RunRecorder::OnExitGame>(this));
+    EventManager::OnBeginGame.AddEventHandler(engine::MakeAction<&RunRecorder::OnBeginGame>(this));
+    EventManager::OnGameRetryNotity.AddEventHandler(engine::MakeAction<&RunRecorder::OnGameRetryNotity>(this));
+}
+
+void RunRecorder::OnDisable() {
+    EventManager::OnUpdatesScore.RemoveEventHandler(engine::MakeAction<&RunRecorder::OnUpdatesScore>(this));
+    EventManager::OnJump.RemoveEventHandler(engine::MakeAction<&RunRecorder::OnJump>(this));
+    EventManager::OnGameFail.RemoveEventHandler(engine::MakeAction<&RunRecorder::OnGameFail>(this));
+    EventManager::OnEndGame.RemoveEventHandler(engine::MakeAction<&RunRecorder::OnEndGame>(this));
+    EventManager::OnExitGame.RemoveEventHandler(engine::MakeAction<&RunRecorder::OnExitGame>(this));
+    EventManager::OnBeginGame.RemoveEventHandler(engine::MakeAction<&RunRecorder::OnBeginGame>(this));
+    EventManager::OnGameRetryNotity.RemoveEventHandler(engine::MakeAction<&RunRecorder::OnGameRetryNotity>(this));
+}
+
+void RunRecorder::Update() {
+    ++frames;
+    // The run is settled once the settlement screen can be seen.
+    if (ended && result == Result::Running && engine::UIDriver::Find(UIConst::SettlementPanel))
+        result = Result::Settled;
+}
+
+void RunRecorder::ResetCounts() {
+    perfect = great = miss = 0;
+    landings = 0;
+    landingErrorSumMs = landingErrorMaxMs = 0.0;
+}
+
+void RunRecorder::OnBeginGame() {
+    ResetCounts();
+    ended = false;
+    result = Result::Running;
+    MusicListDataMgr* list = MusicListDataMgr::Instance();
+    if (const auto* scores = list->CurMusicScoreList()) records = static_cast<int>(scores->size());
+}
+
+void RunRecorder::OnGameRetryNotity() { ResetCounts(); }
+
+void RunRecorder::OnUpdatesScore(GlobalEnum::ScoreState state) {
+    switch (state) {
+        case GlobalEnum::ScoreState::Perfect: ++perfect; break;
+        case GlobalEnum::ScoreState::Great: ++great; break;
+        case GlobalEnum::ScoreState::Miss:
+            ++miss;
+            m_MissFrame = frames;
+            break;
+        case GlobalEnum::ScoreState::None: break;
+    }
+}
+
+// Raised right after a landing check, with the platform landed on: its own start time is when
+// the actor should have arrived.
+void RunRecorder::OnJump(NoteEntityBase* from, NoteEntityBase* to, bool continuing) {
+    (void)to;
+    (void)continuing;
+    IGameClock* clock = IGameClock::Current;
+    if (!from || !clock || from->ScoreId <= 0) return;
+    double errorMs = std::fabs(static_cast<double>(clock->GameTimer()) - from->mScoreTable.st / 1000.0) * 1000.0;
+    landingErrorSumMs += errorMs;
+    landingErrorMaxMs = std::max(landingErrorMaxMs, errorMs);
+    ++landings;
+}
+
+void RunRecorder::TakeFigures() {
+    GameDataMgr* data = GameDataMgr::Instance();
+    score = data->MusicScore();
+    stars = data->StarNum();
+    diamonds = data->AddDiamondNum();
+}
+
+void RunRecorder::OnGameFail(int scoreId) {
+    (void)scoreId;
+    TakeFigures();
+    // A barrier that takes the last life was judged already; a fall off the road was not.
+    if (m_MissFrame != frames) ++miss;
+    if (result == Result::Running) result = Result::Failed;
+}
+
+void RunRecorder::OnEndGame() {
+    TakeFigures();
+    ended = true;
+}
+
+void RunRecorder::OnExitGame() {
+    if (result == Result::Running) result = Result::Exited;
+}
+
+}  // namespace dravo

@@ -1,0 +1,140 @@
+#pragma once
+// Whole runs through the game binary, as a player's start: a catalogue folder (the demo one, or a
+// small one written here with one kind of platform per song), a fresh data folder, and the run's
+// summary line, save file and analytics lines read back afterwards.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace wholerun {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct Record {
+    int t = 0;
+    int st = 0;
+    float p = 256;
+    int et = 0;
+    std::vector<int> d{0, 0};
+    int e = 0;
+    int b = 0;
+    int i = 0;
+};
+
+// A catalogue of its own in a temporary folder; songs are added with their scores and audio.
+class Catalogue {
+public:
+    explicit Catalogue(const std::string& tag)
+        : m_Root(fs::temp_directory_path() / ("dravo_run_" + std::to_string(getpid()) + "_" + tag)) {
+        fs::remove_all(m_Root);
+        fs::create_directories(m_Root / "scores");
+        fs::create_directories(m_Root / "audio");
+        fs::create_directories(m_Root / "covers");
+    }
+    ~Catalogue() { fs::remove_all(m_Root); }
+
+    // A song at 120 bpm whose audio lasts until two seconds after its last record.
+    void AddSong(int id, const std::vector<Record>& records, int bpm = 120) {
+        json row = {{"bpm", bpm},       {"cover", id},     {"hard", 0},  {"hp", 5},
+                    {"id", id},         {"level", 1},      {"name", "Test " + std::to_string(id)},
+                    {"singer", "Tess"}, {"speed", 1.0},    {"tag", 0},   {"unlock_num", 0},
+                    {"unlock_type", 0}};
+        m_Rows.push_back(row);
+        json scores = json::array();
+        int last = 0;
+        for (size_t k = 0; k < records.size(); ++k) {
+            const Record& r = records[k];
+            scores.push_back({{"id", static_cast<int>(k) + 1}, {"t", r.t}, {"st", r.st}, {"et", r.et},
+                              {"p", r.p}, {"d", r.d}, {"e", r.e}, {"b", r.b}, {"i", r.i}});
+            last = std::max(last, std::max(r.st, r.et));
+        }
+        std::ofstream(m_Root / "scores" / (std::to_string(id) + ".json")) << scores.dump(1);
+        WriteClicks(m_Root / "audio" / (std::to_string(id) + ".ogg"), records, last + 2000);
+        std::ofstream(m_Root / "catalog.json") << m_Rows.dump(1);
+    }
+    const fs::path& Root() const { return m_Root; }
+
+private:
+    // A click on every record, so that the song is audibly in time with its road.
+    static void WriteClicks(const fs::path& path, const std::vector<Record>& records, int lengthMs) {
+        const int rate = 8000;
+        std::vector<float> samples(static_cast<size_t>(lengthMs) * rate / 1000, 0.0f);
+        for (const Record& r : records) {
+            size_t at = static_cast<size_t>(r.st) * rate / 1000;
+            for (size_t k = 0; k < 400 && at + k < samples.size(); ++k)
+                samples[at + k] = 0.5f * std::sin(k * 0.6f) * (1.0f - k / 400.0f);
+        }
+        SF_INFO info{};
+        info.samplerate = rate;
+        info.channels = 1;
+        info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+        SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+        if (!f) return;
+        sf_write_float(f, samples.data(), static_cast<sf_count_t>(samples.size()));
+        sf_close(f);
+    }
+    fs::path m_Root;
+    json m_Rows = json::array();
+};
+
+struct Run {
+    int code = -1;
+    json summary;
+    json save;
+    std::vector<json> analytics;
+    std::string out;
+};
+
+inline std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Runs the binary headless with autoplay and reads back what it left.
+inline Run PlaySong(const std::string& songArgs, const fs::path& catalog, const fs::path& data, int fps = 60,
+                    const std::string& extra = "") {
+    fs::path summaryFile = data / "summary.json";
+    fs::create_directories(data);
+    std::string cmd = "SDL_AUDIODRIVER=dummy " + std::string(DRAVO_BINARY) + " --headless --autoplay " + songArgs +
+                      " --seed 7 --fps " + std::to_string(fps) + " --data-dir " + data.string() +
+                      (catalog.empty() ? "" : " --catalog " + catalog.string()) + " --summary " +
+                      summaryFile.string() + " " + extra + " 2>/dev/null";
+    Run r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.summary = json::parse(ReadAll(summaryFile), nullptr, false);
+    r.save = json::parse(ReadAll(data / "DravoGame.json"), nullptr, false);
+    std::ifstream lines(data / "analytics.jsonl");
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty()) r.analytics.push_back(json::parse(line, nullptr, false));
+    return r;
+}
+
+inline int Count(const Run& r, const std::string& event) {
+    int n = 0;
+    for (const json& e : r.analytics)
+        if (e.is_object() && e.value("event", "") == event) ++n;
+    return n;
+}
+
+}  // namespace wholerun

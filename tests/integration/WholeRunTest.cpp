@@ -1,0 +1,109 @@
+// Whole songs played headless by the autoplay driver, one small song per platform kind and a demo
+// song end to end, at both frame rates: each run must reach the settlement with every platform
+// landed, and leave in the save and the analytics lines what a real run leaves.
+#include "WholeRunSupport.h"
+
+namespace {
+
+using namespace wholerun;
+
+// Plain platforms a beat apart (1.2 s at 120 bpm), with `kind` on every other record from the third.
+std::vector<Record> KindSong(int kind) {
+    std::vector<Record> out;
+    int st = 2400;
+    const float lanes[] = {256, 330, 180, 300, 220};
+    for (int k = 0; k < 12; ++k) {
+        Record r;
+        r.st = st;
+        r.p = lanes[k % 5];
+        if (k >= 2 && k % 2 == 0) {
+            r.t = kind;
+            if (kind == 2) r.et = st + 1600;                   // a spiral's nine steps
+            if (kind == 5) r.p = k % 4 == 0 ? 400.0f : 120.0f;  // tilted either way
+            if (kind == 7) r.d = {1, 1};                        // a barrier on each side
+        }
+        out.push_back(r);
+        st += (r.t == 2) ? 3200 : 1200;
+    }
+    // Three stars, as the demo scores have.
+    out[3].b = out[7].b = out[11].b = 1;
+    if (kind == 5) {
+        // A chain: tilted platforms one after another.
+        for (int k = 4; k <= 6; ++k) out[static_cast<size_t>(k)].t = 5;
+    }
+    return out;
+}
+
+struct KindCase {
+    int kind;
+    const char* what;
+};
+
+class WholeRunKinds : public ::testing::TestWithParam<std::tuple<KindCase, int>> {};
+
+TEST_P(WholeRunKinds, EveryPlatformIsLandedAndTheRunSettles) {
+    auto [kc, fps] = GetParam();
+    Catalogue cat("kind" + std::to_string(kc.kind) + "_" + std::to_string(fps));
+    const int id = 2000 + kc.kind;
+    std::vector<Record> song = KindSong(kc.kind);
+    cat.AddSong(id, song);
+    fs::path data = cat.Root() / "data";
+    Run r = PlaySong("--song " + std::to_string(id), cat.Root(), data, fps);
+    ASSERT_EQ(r.code, 0) << r.out;
+    ASSERT_TRUE(r.summary.is_object()) << r.out;
+    const json& s = r.summary;
+    EXPECT_EQ(s["result"], "settled") << kc.what << " " << s.dump();
+    EXPECT_EQ(s["miss"], 0) << kc.what << " " << s.dump();
+    EXPECT_EQ(s["records"], static_cast<int>(song.size()));
+    EXPECT_EQ(s["score"].get<int>(), 100 * s["perfect"].get<int>() + 50 * s["great"].get<int>()) << s.dump();
+    EXPECT_EQ(s["great"], 0) << kc.what << ": every landing can be centred " << s.dump();
+    EXPECT_EQ(s["perfect"], static_cast<int>(song.size())) << kc.what << " " << s.dump();
+    EXPECT_EQ(s["stars"], 3) << s.dump();
+    EXPECT_LE(s["landing_error_ms"]["max"].get<double>(), 1000.0 / fps + 1.0) << s.dump();
+    EXPECT_EQ(s["fps"], fps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, WholeRunKinds,
+                         ::testing::Combine(::testing::Values(KindCase{0, "plain"}, KindCase{1, "diamonds"},
+                                                              KindCase{2, "spiral"}, KindCase{3, "long"},
+                                                              KindCase{4, "sway"}, KindCase{5, "oblique"},
+                                                              KindCase{6, "long with diamonds"},
+                                                              KindCase{7, "obstructed"}, KindCase{8, "accent"}),
+                                            ::testing::Values(60, 30)),
+                         [](const auto& info) {
+                             return "t" + std::to_string(std::get<0>(info.param).kind) + "_" +
+                                    std::to_string(std::get<1>(info.param)) + "fps";
+                         });
+
+TEST(WholeRun, ADemoSongEndToEndLeavesTheSaveAndAnalytics) {
+    fs::path data = fs::temp_directory_path() / ("dravo_run_demo_" + std::to_string(getpid()));
+    fs::remove_all(data);
+    Run r = PlaySong("--song 1001", "", data, 60);
+    ASSERT_EQ(r.code, 0) << r.out;
+    const json& s = r.summary;
+    ASSERT_TRUE(s.is_object()) << r.out;
+    EXPECT_EQ(s["song"], "1001");
+    EXPECT_EQ(s["result"], "settled") << s.dump();
+    EXPECT_EQ(s["miss"], 0) << s.dump();
+    EXPECT_EQ(s["stars"], 3) << s.dump();
+    EXPECT_EQ(s["score"].get<int>(), 100 * s["perfect"].get<int>() + 50 * s["great"].get<int>());
+    ASSERT_TRUE(r.save.is_object()) << "the game saved when it quit";
+    EXPECT_GE(r.save.value("diamond", 0), s["diamonds"].get<int>()) << "the run's diamonds are in the save";
+    EXPECT_EQ(r.save.value("firstLogin", 0), 1) << "a run was played";
+    EXPECT_GE(Count(r, "Show_inGame"), 1);
+    fs::remove_all(data);
+}
+
+TEST(WholeRun, WithoutSteeringTheFirstMissFailsTheRun) {
+    Catalogue cat("nosteer");
+    std::vector<Record> song = KindSong(0);
+    for (Record& rec : song) rec.p = 256;
+    song[4].p = 20;  // far to the left: only steering reaches it
+    cat.AddSong(2100, song);
+    Run r = PlaySong("--song 2100", cat.Root(), cat.Root() / "data", 60, "--no-autoplay-steer");
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(r.summary["result"], "failed") << r.summary.dump();
+    EXPECT_EQ(r.summary["perfect"], 4) << "the four platforms before it are in the centre";
+}
+
+}  // namespace
