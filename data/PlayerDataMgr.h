@@ -129,13 +129,14 @@ public:
     // "dd-MM-yyyy" of a local date, and back (nothing when the text is not such a date).
     static std::string FormatDay(DateTime time);
     static std::optional<std::chrono::local_days> ParseDay(const std::string& text);
+    // Whole days from the save's first login day to now.
+    int WholeDaysSinceBegin(DateTime now) const;
 
 private:
     void OnFirstStart();
     void Reconcile();
     PlayerMusicData* FindMusic(int id);
     int CatalogueLevel(int id) const;
-    int WholeDaysSinceBegin(DateTime now) const;
 
     PlayerData m_PlayerData;
     bool m_HasData = false;

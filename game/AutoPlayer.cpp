@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "content/MusicLoadPanel.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "core/events/EventManager.h"
 #include "data/GameDataMgr.h"
 #include "data/MusicListDataMgr.h"
@@ -52,7 +55,7 @@ void AutoPlayer::OnEnable() {
     EventManager::OnEndGame.AddEventHandler(engine::MakeAction<&AutoPlayer::OnEndGame>(this));
     // Touches are fed once everything has run, so the actor sees them on the next frame, as it
     // sees a finger.
-    m_Hook = engine::World::Instance().AddLateFrameHook([this] {
+    m_Hook = engine::World::Instance().AddLateFrameHook([this](float) {
         if (!Steer || m_Stage != Stage::Playing) return;
         GameRoot* root = GameRoot::Instance();
         if (!root || !root->BeginGame() || !root->ActorCtrl) return;
