@@ -90,7 +90,7 @@ private:
     json m_Rows = json::array();
 };
 
-struct Run {
+struct Outcome {
     int code = -1;
     json summary;
     json save;
@@ -106,7 +106,7 @@ inline std::string ReadAll(const fs::path& p) {
 }
 
 // Runs the binary headless with autoplay and reads back what it left.
-inline Run PlaySong(const std::string& songArgs, const fs::path& catalog, const fs::path& data, int fps = 60,
+inline Outcome PlaySong(const std::string& songArgs, const fs::path& catalog, const fs::path& data, int fps = 60,
                     const std::string& extra = "") {
     fs::path summaryFile = data / "summary.json";
     fs::create_directories(data);
@@ -114,7 +114,7 @@ inline Run PlaySong(const std::string& songArgs, const fs::path& catalog, const 
                       " --seed 7 --fps " + std::to_string(fps) + " --data-dir " + data.string() +
                       (catalog.empty() ? "" : " --catalog " + catalog.string()) + " --summary " +
                       summaryFile.string() + " " + extra + " 2>/dev/null";
-    Run r;
+    Outcome r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     std::array<char, 4096> buf{};
@@ -130,7 +130,7 @@ inline Run PlaySong(const std::string& songArgs, const fs::path& catalog, const 
     return r;
 }
 
-inline int Count(const Run& r, const std::string& event) {
+inline int Count(const Outcome& r, const std::string& event) {
     int n = 0;
     for (const json& e : r.analytics)
         if (e.is_object() && e.value("event", "") == event) ++n;

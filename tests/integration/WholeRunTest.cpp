@@ -48,7 +48,7 @@ TEST_P(WholeRunKinds, EveryPlatformIsLandedAndTheRunSettles) {
     std::vector<Record> song = KindSong(kc.kind);
     cat.AddSong(id, song);
     fs::path data = cat.Root() / "data";
-    Run r = PlaySong("--song " + std::to_string(id), cat.Root(), data, fps);
+    Outcome r = PlaySong("--song " + std::to_string(id), cat.Root(), data, fps);
     ASSERT_EQ(r.code, 0) << r.out;
     ASSERT_TRUE(r.summary.is_object()) << r.out;
     const json& s = r.summary;
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, WholeRunKinds,
 TEST(WholeRun, ADemoSongEndToEndLeavesTheSaveAndAnalytics) {
     fs::path data = fs::temp_directory_path() / ("dravo_run_demo_" + std::to_string(getpid()));
     fs::remove_all(data);
-    Run r = PlaySong("--song 1001", "", data, 60);
+    Outcome r = PlaySong("--song 1001", "", data, 60);
     ASSERT_EQ(r.code, 0) << r.out;
     const json& s = r.summary;
     ASSERT_TRUE(s.is_object()) << r.out;
@@ -100,7 +100,7 @@ TEST(WholeRun, WithoutSteeringTheFirstMissFailsTheRun) {
     for (Record& rec : song) rec.p = 256;
     song[4].p = 20;  // far to the left: only steering reaches it
     cat.AddSong(2100, song);
-    Run r = PlaySong("--song 2100", cat.Root(), cat.Root() / "data", 60, "--no-autoplay-steer");
+    Outcome r = PlaySong("--song 2100", cat.Root(), cat.Root() / "data", 60, "--no-autoplay-steer");
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_EQ(r.summary["result"], "failed") << r.summary.dump();
     EXPECT_EQ(r.summary["perfect"], 4) << "the four platforms before it are in the centre";
