@@ -203,13 +203,17 @@ void NoteEntity::OnSetState(NoteState state) {
     float z = NotePlacement::ScoreZ(mScoreTable.p);
     switch (state) {
         case NoteState::InitialSprint: {
+            // The fly-in starts where the track expects it (the fly-in distance beyond the place it had
+            // the fly-in time earlier) but ends on the platform's own place on the road, which moves on
+            // while it flies: a fixed end would let every platform built during a run reach the actor
+            // early by the difference between the fly-in time and the time the flight really takes.
             glm::vec3 pos = m_transform->Position();
+            float speedUpTime = data ? data->SpeedUpTime() : 0.0f;
             if (screw) {
-                m_SprintEndPos = pos.x - maxPos;
+                m_SprintEndPos = pos.x - maxPos + m_MoveSpeed * speedUpTime;
             } else {
-                float speedUpTime = data ? data->SpeedUpTime() : 0.0f;
-                m_SprintEndPos = m_MoveSpeed * (static_cast<float>(mScoreTable.st) / 1000.0f - timer - speedUpTime);
-                m_transform->SetPosition({m_SprintEndPos + maxPos, 0.0f, z});
+                m_SprintEndPos = m_MoveSpeed * (static_cast<float>(mScoreTable.st) / 1000.0f - timer);
+                m_transform->SetPosition({m_SprintEndPos - m_MoveSpeed * speedUpTime + maxPos, 0.0f, z});
             }
             m_IsSprint = true;
             break;
@@ -254,6 +258,7 @@ void NoteEntity::Update() {
         }
     }
     pos.x -= m_MoveSpeed * dt;
+    if (m_IsSprint) m_SprintEndPos -= m_MoveSpeed * dt;
     m_transform->SetPosition(pos);
     GameDataMgr* data = GameDataMgr::Instance();
     float destroyX = data ? data->DestroyPos().x : -6.0f;

@@ -243,22 +243,33 @@ TEST_F(PlatformTest, PositionsFollowTheRunClockAndTheRecord) {
         note->DestroyObj();
     }
 
-    // Flying in: starts the fly-in distance behind its end, reaches it and moves on at road speed.
+    // Flying in: starts the fly-in distance beyond where it stood the fly-in time ago, and lands on
+    // its own place on the moving road, so it still reaches the actor exactly at its start time.
     NoteEntity* note = Make("ShortNote", Record(11, 0, 3000));
     note->OnSetState(NoteState::InitialSprint);
-    float end = speed * (2.0f - Data().SpeedUpTime());
-    EXPECT_FLOAT_EQ(note->m_SprintEndPos, end);
-    EXPECT_NEAR(note->Position().x, end + Data().SpeedUpMaxPos(), 1e-4f);
+    float start = speed * (2.0f - Data().SpeedUpTime()) + Data().SpeedUpMaxPos();
+    EXPECT_NEAR(note->Position().x, start, 1e-4f);
     EXPECT_TRUE(note->m_IsSprint);
     Steps(3);  // paused: nothing moves
-    EXPECT_NEAR(note->Position().x, end + Data().SpeedUpMaxPos(), 1e-4f);
+    EXPECT_NEAR(note->Position().x, start, 1e-4f);
     clock.playing = true;
-    Steps(20);
-    EXPECT_FALSE(note->m_IsSprint);
-    float x = note->Position().x;
-    EXPECT_LT(x, end);
-    Steps(10);
-    EXPECT_NEAR(note->Position().x, x - speed * 0.2f, 1e-3f);
+    for (float speedUp : {1.0f, 0.1f}) {  // whatever the fly-in speed
+        SCOPED_TRACE(speedUp);
+        NoteEntity* fly = speedUp == 1.0f ? note : Make("ShortNote", Record(15, 0, 3000));
+        fly->m_SprintSpeed *= speedUp;
+        if (fly != note) fly->OnSetState(NoteState::InitialSprint);
+        int steps = 0;
+        while (fly->m_IsSprint && steps < 500) {
+            Steps(1);
+            ++steps;
+        }
+        ASSERT_FALSE(fly->m_IsSprint);
+        // The clock stands still here, so the road's own place is where x was after `steps` steps.
+        EXPECT_NEAR(fly->Position().x, speed * (2.0f - steps * 0.02f), 1e-3f);
+        float x = fly->Position().x;
+        Steps(10);
+        EXPECT_NEAR(fly->Position().x, x - speed * 0.2f, 1e-3f);
+    }
 }
 
 TEST_F(PlatformTest, PlatformPastTheDestroyLineAsksToBeReturned) {
@@ -301,7 +312,8 @@ TEST_F(PlatformTest, SpiralStepsFlyInFromWhereTheTrackPutThemAndKeepTheirPlaceOn
     const glm::vec3 placed{30.0f, 1.2f, -0.7f};
     step->GetGameObject()->GetTransform().SetPosition(placed);
     step->OnSetState(NoteState::InitialSprint);
-    EXPECT_FLOAT_EQ(step->m_SprintEndPos, placed.x - Data().SpeedUpMaxPos());
+    EXPECT_FLOAT_EQ(step->m_SprintEndPos,
+                    placed.x - Data().SpeedUpMaxPos() + step->m_MoveSpeed * Data().SpeedUpTime());
     EXPECT_EQ(step->Position(), placed);
     clock.playing = true;
     Steps(30);
