@@ -133,6 +133,7 @@ void NoteCtrl::OnInit(TableRef table, engine::Action<> callBack) {
         return;
     }
     m_ResTable = *res;
+    LoadSceneResources();  // in case the scene had not provided them when the track woke
     GameDataMgr* data = GameDataMgr::Instance();
     const NoteTable* look = data ? data->OnGetNoteTableById(m_ResTable.normal_note_id) : nullptr;
     mResTable = look ? *look : NoteTable{};
@@ -405,6 +406,7 @@ void NoteCtrl::OnEndGameNotify() {
             for (int i = 0; i < m_ScrewPlatPoolNum; ++i) {
                 engine::GameObject* extra = pool->GetObjectFromPool("ShortNote");
                 if (!extra) break;
+                extra->SetActive(false);  // no frame of its own before it goes
                 engine::GameObject::Destroy(extra);
             }
         m_ScrewPlatPoolNum = 0;

@@ -175,6 +175,17 @@ TEST_F(NoteCtrlTest, ASpiralGoesBackOnlyOnceItsLastStepHasPassed) {
     ctrl->OnReturnPlatformNotify(1);
     EXPECT_FALSE(Has(1));
     EXPECT_EQ(InPool("ShortNote"), pooled - 1);  // only the start platform is out
+
+    // The same on the moving road: the steps that passed first wait for the last one.
+    ctrl->OnDestroyObj();
+    ASSERT_EQ(Init(), 1);
+    clock.playing = true;
+    Steps(120);  // 2.4 s: the first step (x 4.5) is past the line, the last (x 9) is not
+    EXPECT_TRUE(Has(1));
+    Steps(60);
+    EXPECT_FALSE(Has(1));
+    EXPECT_EQ(InPool("ShortNote"), pooled);
+    EXPECT_TRUE(PoolsHoldNoDuplicates());
 }
 
 TEST_F(NoteCtrlTest, BarrierLandingIsAMissAndDroppedBarriersAreNotReturnedTwice) {
@@ -358,4 +369,33 @@ TEST_F(NoteCtrlTest, HandlersAreHeardOnlyWhileEnabled) {
     EXPECT_FALSE(Has(1));
     dravo::EventManager::OnGameRevive.BroadCastEvent(2);
     EXPECT_EQ(Platform(2)->m_State, NoteState::Idle);
+}
+
+TEST_F(NoteCtrlTest, ALookWithAnotherRingCopiesThatRingForTheSpiralPoolToo) {
+    auto notes = nlohmann::json::parse(engine::AssetLoader::Instance().LoadSync<engine::TextAsset>("Note")->Text());
+    nlohmann::json hex = notes[0];
+    hex["id"] = 40901;
+    hex["PedalRoundMat"] = "Pedal_Round_Hex";
+    notes.push_back(hex);
+    Data().OnInitNoteTable(notes.dump());
+    Data().OnInitGameResTable(R"([{"id": 59001, "scene_id": 50001, "normal_note_id": 40901,
+        "long_note_id": 40102, "barrier_note_id": 40103}])");
+    Data().GetRandomGameResTable();
+    std::vector<MusicScore> list;
+    for (int id = 1; id <= 5; ++id) {
+        MusicScore spiral = Record(id, 2, 1000 * id);
+        spiral.et = 1000 * id + 800;
+        list.push_back(spiral);
+    }
+    SetScore(list);
+    dravo::EventManager::OnScrewPlatShortNotify.BroadCastEvent();
+    ASSERT_EQ(ctrl->ScrewPlatPoolNum(), 16);
+    ASSERT_EQ(Init(), 1);
+    EXPECT_EQ(ctrl->CachedRoundMeshName(), "Pedal_Round_Hex");
+    // 40 + 16 copies; the start platform and the 45 spiral steps each took one.
+    EXPECT_EQ(ctrl->MeshQueueCount(), 56u - 46u);
+    EXPECT_EQ(Platform(3)->MeshRound->SharedMesh()->Name().find("Pedal_Round_Hex"), 0u);
+    // Drained, the queue copies the cached ring.
+    while (ctrl->MeshQueueCount() > 0) ctrl->OnGetShareMesh(false);
+    EXPECT_EQ(ctrl->OnGetShareMesh(false)->Name().find("Pedal_Round_Hex"), 0u);
 }
