@@ -196,12 +196,12 @@ NoteEntityBase* NoteCtrl::GetNextPlatform(int curNoteId, NoteEntityBase* current
     ITrackActor* actor = ITrackActor::Current;
     switch (static_cast<NType>(current->NoteType())) {
         case NType::ScrewPlatform: {
-            const std::vector<NoteEntityBase*>& spiral = m_AllPlatformDic.at(curNoteId);
-            if (m_ScrewPlatformIndex < m_CreateScrewPlatformCount &&
-                m_ScrewPlatformIndex + 1 < static_cast<int>(spiral.size())) {
+            auto spiral = m_AllPlatformDic.find(curNoteId);
+            if (spiral != m_AllPlatformDic.end() && m_ScrewPlatformIndex < m_CreateScrewPlatformCount &&
+                m_ScrewPlatformIndex + 1 < static_cast<int>(spiral->second.size())) {
                 ++m_ScrewPlatformIndex;
                 continuing = true;
-                return spiral[static_cast<size_t>(m_ScrewPlatformIndex)];
+                return spiral->second[static_cast<size_t>(m_ScrewPlatformIndex)];
             }
             m_ScrewPlatformIndex = 0;
             isRepetPlat = true;
