@@ -2,6 +2,7 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "game/BarrierEntity.h"
+#include "game/NoteCtrl.h"
 #include "game/NoteEntity.h"
 
 namespace dravo {
@@ -10,6 +11,7 @@ void RegisterGameComponentTypes() {
     using engine::ComponentRegistry;
     ComponentRegistry::Register<NoteEntity>("NoteEntity");
     ComponentRegistry::Register<BarrierEntity>("BarrierEntity");
+    ComponentRegistry::Register<NoteCtrl>("NoteCtrl");
 }
 
 }  // namespace dravo
