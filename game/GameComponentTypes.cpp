@@ -1,7 +1,10 @@
 #include "game/GameComponentTypes.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/ActorCtrl.h"
+#include "game/ActorEntity.h"
 #include "game/BarrierEntity.h"
+#include "game/EmptyActorEntity.h"
 #include "game/NoteEntity.h"
 
 namespace dravo {
@@ -10,6 +13,9 @@ void RegisterGameComponentTypes() {
     using engine::ComponentRegistry;
     ComponentRegistry::Register<NoteEntity>("NoteEntity");
     ComponentRegistry::Register<BarrierEntity>("BarrierEntity");
+    ComponentRegistry::Register<ActorEntity>("ActorEntity");
+    ComponentRegistry::Register<EmptyActorEntity>("EmptyActorEntity");
+    ComponentRegistry::Register<ActorCtrl>("ActorCtrl");
 }
 
 }  // namespace dravo
