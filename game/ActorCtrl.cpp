@@ -55,6 +55,13 @@ void ActorCtrl::Awake() {
 void ActorCtrl::OnDestroy() {
     if (IActorLocator::Current == this) IActorLocator::Current = nullptr;
     if (ITrackActor::Current == this) ITrackActor::Current = nullptr;
+    CancelEndGameTask();
+}
+
+void ActorCtrl::CancelEndGameTask() {
+    // Only when one was scheduled: asking for the timer manager at tear-down would create one.
+    if (!m_EndGameTaskPending) return;
+    m_EndGameTaskPending = false;
     if (TimeMgr* timer = TimeMgr::Instance()) timer->RemoveTask(engine::MakeAction<&ActorCtrl::OnEndGameTask>(this));
 }
 
@@ -142,7 +149,7 @@ void ActorCtrl::ResetMotion() {
     m_ContinueJump = false;
     m_time = 0.0f;
     m_NextEntity = nullptr;
-    if (TimeMgr* timer = TimeMgr::Instance()) timer->RemoveTask(engine::MakeAction<&ActorCtrl::OnEndGameTask>(this));
+    CancelEndGameTask();
 }
 
 void ActorCtrl::OnChangeActorObj(int skinId) {
@@ -254,6 +261,7 @@ void ActorCtrl::RigiJump(NoteEntityBase* from, NoteEntityBase* to, bool continui
             engine::Action<> end = engine::MakeAction<&ActorCtrl::OnEndGameTask>(this);
             timer->RemoveTask(end);
             timer->AddTask(kEndGameShare * T, false, end);
+            m_EndGameTaskPending = true;
         }
     } else if (continuing && to->NoteType() == static_cast<int32_t>(GlobalEnum::NoteType::Oblique)) {
         m_JumpKind = JumpKind::Oblique;
@@ -274,6 +282,7 @@ void ActorCtrl::RigiJump(NoteEntityBase* from, NoteEntityBase* to, bool continui
 }
 
 void ActorCtrl::OnEndGameTask() {
+    m_EndGameTaskPending = false;
     const std::vector<MusicScore>* scores = MusicListDataMgr::Instance()->CurMusicScoreList();
     if (scores && !scores->empty()) {
         const MusicData* song = MusicListDataMgr::Instance()->CurPlayingMusicData();

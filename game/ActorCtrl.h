@@ -98,11 +98,13 @@ private:
     void ResetMotion();
     // The last jump of the song is over: the run ends.
     void OnEndGameTask();
+    void CancelEndGameTask();
     float NoteMoveSpeed() const;
 
     // The skin the run was set up with (a retry starts again in it).
     ActorTable m_ActorTable;
     std::shared_ptr<engine::RenderTexture> m_ActorRt;
+    bool m_EndGameTaskPending = false;
 };
 
 }  // namespace dravo
