@@ -1,8 +1,11 @@
 #include "game/GameComponentTypes.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/ActorCtrl.h"
+#include "game/ActorEntity.h"
 #include "game/BarrierEntity.h"
 #include "game/NoteCtrl.h"
+#include "game/EmptyActorEntity.h"
 #include "game/NoteEntity.h"
 
 namespace dravo {
@@ -12,6 +15,9 @@ void RegisterGameComponentTypes() {
     ComponentRegistry::Register<NoteEntity>("NoteEntity");
     ComponentRegistry::Register<BarrierEntity>("BarrierEntity");
     ComponentRegistry::Register<NoteCtrl>("NoteCtrl");
+    ComponentRegistry::Register<ActorEntity>("ActorEntity");
+    ComponentRegistry::Register<EmptyActorEntity>("EmptyActorEntity");
+    ComponentRegistry::Register<ActorCtrl>("ActorCtrl");
 }
 
 }  // namespace dravo

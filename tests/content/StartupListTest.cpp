@@ -11,6 +11,7 @@
 #include "data/PlayerDataMgr.h"
 #include "engine/anim/AnimComponents.h"
 #include "engine/render/RenderComponents.h"
+#include "game/ActorSpriteMgr.h"
 #include "game/GameComponentTypes.h"
 #include "scene/SceneComponentTypes.h"
 
@@ -77,8 +78,12 @@ TEST_F(StartupListTest, RunsEveryStepToTheEndWhateverIsMissing) {
     // The eleven sound effects are registered under their names.
     for (int i = 0; i <= 10; ++i)
         EXPECT_TRUE(EffectsAudioMgr::Instance()->ContainsClip(ToString(static_cast<GlobalEnum::EffectAudioName>(i)))) << i;
-    // What is not there is named in the log, not waited for.
-    EXPECT_TRUE(log.ContainsSubstring("启动加载失败：ActorSpriteAtlas"));
+    // Every skin has its models pooled and its icon cached.
+    EXPECT_FALSE(log.ContainsSubstring("启动加载失败：ActorSpriteAtlas"));
+    for (const ActorTable& row : ActorDataMgr::Instance()->ActorList()) {
+        EXPECT_EQ(InPool(std::to_string(row.id)), 4u) << row.id;
+        EXPECT_NE(ActorSpriteMgr::Instance()->OnGetSpriteByDic(std::to_string(row.id)), nullptr) << row.id;
+    }
 }
 
 TEST_F(StartupListTest, EmptyTablesSkipTheirSteps) {
