@@ -2,7 +2,11 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "game/BarrierEntity.h"
+#include "game/DiamondsEntity.h"
 #include "game/NoteEntity.h"
+#include "game/PropCtrl.h"
+#include "game/StarEntity.h"
+#include "game/TextEntity.h"
 
 namespace dravo {
 
@@ -10,6 +14,10 @@ void RegisterGameComponentTypes() {
     using engine::ComponentRegistry;
     ComponentRegistry::Register<NoteEntity>("NoteEntity");
     ComponentRegistry::Register<BarrierEntity>("BarrierEntity");
+    ComponentRegistry::Register<DiamondsEntity>("DiamondsEntity");
+    ComponentRegistry::Register<StarEntity>("StarEntity");
+    ComponentRegistry::Register<TextEntity>("TextEntity");
+    ComponentRegistry::Register<PropCtrl>("PropCtrl");
 }
 
 }  // namespace dravo
