@@ -4,7 +4,7 @@ best-progress marker), and the pickup materials named by the prop table's matNam
 
 The diamond is a small faceted gem (a sphere primitive of six sides and two bands, stretched upwards) whose
 DiamondsEntity spins it and collects it. The star is a flat five-pointed star with a pointed face front and
-back, standing across the road so the camera sees it, with a soft halo behind it. The marker is a world
+back, standing across the road so the camera sees it, with a pale rim (a larger star just behind it). The marker is a world
 space canvas on a thin pole whose text is the language table's row 1502 ("Best"); its TextEntity turns it
 to face back along the road."""
 import json
@@ -42,7 +42,7 @@ def r5(v):
     return round(v, 5)
 
 
-def star_mesh(outer, inner, depth, points=5):
+def star_mesh(outer, inner, depth, points=5, name="Star"):
     """A star in the yz plane (facing along x, where the camera looks from) with an apex front and back."""
     rim = []
     for k in range(points * 2):
@@ -56,7 +56,7 @@ def star_mesh(outer, inner, depth, points=5):
     for i in range(n):
         j = (i + 1) % n
         tris += [front, i, j, back, j, i]
-    return {"vertices": verts, "triangles": tris, "name": "Star"}
+    return {"vertices": verts, "triangles": tris, "name": name}
 
 
 
@@ -64,13 +64,10 @@ TEMPLATES = {
     "30001": node("30001", [{"type": "DiamondsEntity"}], [
         node("Gem", mesh({"primitive": "Sphere", "radius": 0.13, "segments": 6, "rings": 2, "name": "DiamondGem"},
                          "Diamond"), scale=[1, 1.45, 1]),
-        node("Core", mesh({"primitive": "Sphere", "radius": 0.07, "segments": 6, "rings": 2, "name": "DiamondCore"},
-                          "DiamondCore"), scale=[1, 1.45, 1]),
     ]),
     "30002": node("30002", [{"type": "StarEntity"}], [
         node("Star", mesh(star_mesh(0.2, 0.085, 0.05), "Star")),
-        node("Halo", mesh({"primitive": "Quad", "width": 0.55, "height": 0.55, "name": "StarHalo"}, "StarHalo"),
-             pos=[0.06, 0, 0], rot=[0, -90, 0]),
+        node("Rim", mesh(star_mesh(0.24, 0.105, 0.02, name="StarRim"), "StarRim"), pos=[0.04, 0, 0]),
     ]),
     # The canvas is 200 x 80 units at 1/250 of a unit each: 0.8 by 0.32 on the road.
     "Text": node("Text", [{"type": "TextEntity"}], [
@@ -90,15 +87,10 @@ def unlit(color):
     return {"shader": "Custom/Unlit/Color", "colors": {"_Color": color}}
 
 
-def glow(color, alpha):
-    return {"shader": "Custom/Unlit/Transparent", "colors": {"_Color": color}, "floats": {"_AlphaScale": alpha}}
-
-
 MATERIALS = {
     "Diamond": unlit([0.35, 0.9, 1.0, 1.0]),
-    "DiamondCore": unlit([0.9, 1.0, 1.0, 1.0]),
     "Star": unlit([1.0, 0.84, 0.25, 1.0]),
-    "StarHalo": glow([1.0, 0.9, 0.5, 1.0], 0.35),
+    "StarRim": unlit([1.0, 0.97, 0.8, 1.0]),
     "TextPole": unlit([1.0, 0.86, 0.32, 1.0]),
 }
 
