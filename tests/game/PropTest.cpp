@@ -125,6 +125,8 @@ TEST_F(PropTest, CollectingADiamondSoundsCountsReturnsItAndShowsTheLineForOneSec
     };
     auto* audio = dravo::EffectsAudioMgr::Instance();
     audio->PreAudioClipToMgr(clip("sound2"));
+    Data().OnGetGameConfigTable(R"({"default_scene": 50001, "diamond_bonus": 3})");
+    const int paid = dravo::PlayerDataMgr::Instance()->Diamond();
     const glm::vec3 at{1.5f, 0.7f, 0.25f};
     DiamondsEntity* d = Diamond(at);
     int count = Data().AddDiamondNum();
@@ -148,6 +150,7 @@ TEST_F(PropTest, CollectingADiamondSoundsCountsReturnsItAndShowsTheLineForOneSec
     Diamond(at)->AddDimond();
     EXPECT_EQ(InPool("FX_Line"), 0u);
     EXPECT_EQ(Data().AddDiamondNum(), count + 4);
+    EXPECT_EQ(dravo::PlayerDataMgr::Instance()->Diamond() - paid, 4 * 3);
     Steps(25);
     EXPECT_EQ(InPool("FX_Line"), 1u);
     Steps(25);
