@@ -6,7 +6,11 @@
 #include "game/BarrierEntity.h"
 #include "game/NoteCtrl.h"
 #include "game/EmptyActorEntity.h"
+#include "game/DiamondsEntity.h"
 #include "game/NoteEntity.h"
+#include "game/PropCtrl.h"
+#include "game/StarEntity.h"
+#include "game/TextEntity.h"
 
 namespace dravo {
 
@@ -18,6 +22,10 @@ void RegisterGameComponentTypes() {
     ComponentRegistry::Register<ActorEntity>("ActorEntity");
     ComponentRegistry::Register<EmptyActorEntity>("EmptyActorEntity");
     ComponentRegistry::Register<ActorCtrl>("ActorCtrl");
+    ComponentRegistry::Register<DiamondsEntity>("DiamondsEntity");
+    ComponentRegistry::Register<StarEntity>("StarEntity");
+    ComponentRegistry::Register<TextEntity>("TextEntity");
+    ComponentRegistry::Register<PropCtrl>("PropCtrl");
 }
 
 }  // namespace dravo
