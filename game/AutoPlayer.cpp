@@ -61,6 +61,11 @@ void AutoPlayer::OnEnable() {
         if (!root || !root->BeginGame() || !root->ActorCtrl) return;
         ActorCtrl* actor = root->ActorCtrl;
         if (!actor->CurPlayerEntity) return;
+        auto playing = OpenPlayingPanel();
+        if (!playing || playing->PanelType() != PlayingPanel::PanelTypeT::Playing) return;
+        // A finger that came down on an interface element belongs to it: lift it and try again.
+        engine::EventSystem* events = engine::EventSystem::Current();
+        if (m_FingerDown && events && events->IsPointerOverGameObject(kFingerId)) ReleaseFinger();
         if (!m_FingerDown) {
             m_Finger = FreeSpot();
             engine::Input::PointerDown(kFingerId, m_Finger);

@@ -1,5 +1,7 @@
 #include "game/NoteCtrl.h"
 
+#include "engine/log/Log.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -64,14 +66,14 @@ void NoteCtrl::LoadSceneResources() {
                     RoundMeshes.push_back(filter->SharedMesh());
             engine::GameObject::DestroyImmediate(built);
         } else {
-            Tools::Debug(GlobalEnum::DebugColor::Red, "跳台边框网格加载失败：PedalRoundMeshes");
+            engine::Log::Error("跳台边框网格加载失败：PedalRoundMeshes");
         }
     }
     if (!m_ShareMaterial) {
         if (auto material = loader.LoadSync<engine::Material>("Note_Platform"))
             m_ShareMaterial = material->Instantiate();
         else
-            Tools::Debug(GlobalEnum::DebugColor::Red, "跳台共享材质加载失败：Note_Platform");
+            engine::Log::Error("跳台共享材质加载失败：Note_Platform");
     }
 }
 
@@ -129,7 +131,7 @@ void NoteCtrl::OnInit(TableRef table, engine::Action<> callBack) {
     BaseGameCtrl::OnInit(table, callBack);
     const GameResTable* res = table.As<GameResTable>();
     if (!res) {
-        Tools::Debug(GlobalEnum::DebugColor::Red, "创建跳台时，资源管理表转换出错，请检查逻辑是否正确。");
+        engine::Log::Error("创建跳台时，资源管理表转换出错，请检查逻辑是否正确。");
         return;
     }
     m_ResTable = *res;
@@ -370,8 +372,7 @@ std::shared_ptr<engine::Mesh> NoteCtrl::OnGetShareMesh(bool isStress) {
             isStress ? (RoundMeshes.size() > kStressRingIndex ? RoundMeshes[kStressRingIndex] : nullptr)
                      : RoundMeshNamed(msedhName);
         if (source) queue.push_back(source->Clone());
-        Tools::Debug(GlobalEnum::DebugColor::Red,
-                     isStress ? "===Instantiate===mesheStressQueue===" : "===Instantiate===mesheQueue===");
+        engine::Log::Error(isStress ? "===Instantiate===mesheStressQueue===" : "===Instantiate===mesheQueue===");
         if (queue.empty()) return nullptr;
     }
     std::shared_ptr<engine::Mesh> mesh = std::move(queue.front());

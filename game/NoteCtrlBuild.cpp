@@ -4,6 +4,7 @@
 #include <numbers>
 #include <string>
 
+#include "engine/log/Log.h"
 #include "core/ObjectPool.h"
 #include "core/Tools.h"
 #include "data/GameDataMgr.h"
@@ -198,7 +199,7 @@ void NoteCtrl::CreateObstructed(const MusicScore& record) {
     NoteEntity* note = CreatePlatform("ShortNote", record);
     if (!note) return;
     if (record.d.size() < 2) {
-        Tools::Debug(GlobalEnum::DebugColor::Red, "谱子属性d的长度不对");
+        engine::Log::Error("谱子属性d的长度不对");
         return;
     }
     ObjectPool* pool = ObjectPool::Instance();

@@ -9,7 +9,7 @@
 #include "core/events/EventManager.h"
 #include "data/GameDataMgr.h"
 #include "data/MusicListDataMgr.h"
-#include "game/NoteEntityBase.h"
+#include "game/NoteEntity.h"
 #include "game/PlatformServices.h"
 #include "engine/ui/UIDriver.h"
 
@@ -106,7 +106,13 @@ void RunRecorder::OnJump(NoteEntityBase* from, NoteEntityBase* to, bool continui
     (void)continuing;
     IGameClock* clock = IGameClock::Current;
     if (!from || !clock || from->ScoreId <= 0) return;
-    double errorMs = std::fabs(static_cast<double>(clock->GameTimer()) - from->mScoreTable.st / 1000.0) * 1000.0;
+    // A spiral is landed on once, on its first step; the other steps are a chain within it.
+    auto* note = dynamic_cast<NoteEntity*>(from);
+    if (from->NoteType() == static_cast<int32_t>(GlobalEnum::NoteType::ScrewPlatform) && note && !note->is_FirstScrew)
+        return;
+    const MusicScore* record = MusicListDataMgr::Instance()->OnGetScoreById(from->ScoreId);
+    int st = record ? record->st : from->mScoreTable.st;
+    double errorMs = std::fabs(static_cast<double>(clock->GameTimer()) - st / 1000.0) * 1000.0;
     landingErrorSumMs += errorMs;
     landingErrorMaxMs = std::max(landingErrorMaxMs, errorMs);
     ++landings;
