@@ -3,6 +3,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "game/BarrierEntity.h"
 #include "game/NoteEntity.h"
+#include "game/SettlementPanel.h"
 
 namespace dravo {
 
@@ -10,6 +11,7 @@ void RegisterGameComponentTypes() {
     using engine::ComponentRegistry;
     ComponentRegistry::Register<NoteEntity>("NoteEntity");
     ComponentRegistry::Register<BarrierEntity>("BarrierEntity");
+    SettlementPanel::RegisterTypes();
 }
 
 }  // namespace dravo
