@@ -55,7 +55,7 @@ def ring(thickness, segments=64):
 
 def text(value, size, color=WHITE, alignment=4, overflow="Overflow"):
     return {"type": "Text", "text": value, "fontSize": size, "alignment": alignment, "color": color,
-            "horizontalOverflow": overflow, "raycastTarget": False}
+            "horizontalOverflow": overflow, "verticalOverflow": "Overflow", "raycastTarget": False}
 
 
 def node(name, r, components=(), children=(), active=True):
@@ -73,9 +73,9 @@ def label(name, value, size, pos=(0, 0), box=(400, 60), color=WHITE, alignment=4
     return node(name, rect(pos, box, anchor), [text(value, size, color, alignment)])
 
 
-def scrolling_text(mask_name, text_name, pos, size, font, color, anchor=(0.5, 1), pivot=(0.5, 1)):
+def scrolling_text(mask_name, text_name, pos, size, font, color, anchor=(0.5, 1), pivot=(0.5, 1), align=4):
     return node(mask_name, rect(pos, size, anchor, pivot), [{"type": "RectMask2D"}, {"type": "TextAutoScrolling"}], [
-        node(text_name, rect((0, 0), size), [text("", font, color), {"type": "ContentSizeFitter", "horizontalFit": "PreferredSize"}])])
+        node(text_name, rect((0, 0), size), [text("", font, color, align), {"type": "ContentSizeFitter", "horizontalFit": "PreferredSize"}])])
 
 
 def star(name, pos, size):
@@ -91,24 +91,27 @@ def result_section():
         node("TitleImageRect", rect((0, 0), (1024, 110), top, (0.5, 1)), [image([0.05, 0.04, 0.12, 0.9])], [
             label("TitleText", "RESULT", 56, (0, -10), (600, 80), WHITE),
             node("TitleLine", rect((0, -54), (160, 6)), [image(CYAN)])]),
-        node("CoverFrame", rect((0, -140), (232, 232), top, (0.5, 1)), [image([1, 1, 1, 0.12]), disc()], [
-            node("MusicImage", rect((0, 0), (212, 212)), [image([0.30, 0.26, 0.55, 1]), disc()]),
+        # The cover on the left, the song's name and its stars beside it.
+        node("CoverFrame", rect((-322, -270), (240, 240), top), [image([1, 1, 1, 0.12]), disc()], [
+            node("MusicImage", rect((0, 0), (220, 220)), [image([0.30, 0.26, 0.55, 1]), disc()]),
             node("CoverHole", rect((0, 0), (36, 36)), [image(INK), disc(32)])]),
-        scrolling_text("MusicName", "MusicNameText", (0, -386), (760, 70), 54, WHITE),
-        node("StarSlots", rect((0, -470), (420, 100), top, (0.5, 1)), children=[
-            node("Slot0", rect((-130, -8), (84, 84)), [image([1, 1, 1, 0.12]), ring(6)]),
-            node("Slot1", rect((0, 6), (100, 100)), [image([1, 1, 1, 0.12]), ring(6)]),
-            node("Slot2", rect((130, -8), (84, 84)), [image([1, 1, 1, 0.12]), ring(6)])]),
-        node("StarList", rect((0, -470), (420, 100), top, (0.5, 1)), children=[
-            star("Star0", (-130, -8), 84), star("Star1", (0, 6), 100), star("Star2", (130, -8), 84)]),
-        label("ScoreCaption", "SCORE", 32, (0, -584), (400, 40), MUTED, anchor=top),
-        node("ScoreNumText", rect((0, -626), (640, 100), top, (0.5, 1)), [text("0", 92, WHITE)]),
-        node("NewRect", rect((262, -602), (130, 54), top, (0.5, 1)), [image(PINK)], [
+        scrolling_text("MusicName", "MusicNameText", (-172, -176), (640, 80), 58, WHITE, pivot=(0, 1), align=3),
+        label("SongCaption", "SONG COMPLETE", 30, (-172 + 210, -268), (420, 44), MUTED, alignment=3, anchor=top),
+        node("StarSlots", rect((28, -300), (420, 110), top, (0.5, 1)), children=[
+            node("Slot0", rect((-150, -8), (84, 84)), [image([1, 1, 1, 0.12]), ring(6)]),
+            node("Slot1", rect((-30, 0), (100, 100)), [image([1, 1, 1, 0.12]), ring(6)]),
+            node("Slot2", rect((90, -8), (84, 84)), [image([1, 1, 1, 0.12]), ring(6)])]),
+        node("StarList", rect((28, -300), (420, 110), top, (0.5, 1)), children=[
+            star("Star0", (-150, -8), 84), star("Star1", (-30, 0), 100), star("Star2", (90, -8), 84)]),
+        # The score, large, across the middle.
+        label("ScoreCaption", "SCORE", 32, (0, -452), (400, 48), MUTED, anchor=top),
+        node("ScoreNumText", rect((0, -480), (640, 120), top, (0.5, 1)), [text("0", 100, WHITE)]),
+        node("NewRect", rect((290, -500), (130, 54), top, (0.5, 1)), [image(PINK)], [
             label("NewText", "NEW", 34, (0, 0), (130, 54), WHITE)]),
-        node("BestRect", rect((-220, -740), (380, 70), top, (0.5, 1)), [image([1, 1, 1, 0.08])], [
+        node("BestRect", rect((-220, -660), (380, 70), top, (0.5, 1)), [image([1, 1, 1, 0.08])], [
             label("BestCaption", "BEST", 30, (-120, 0), (120, 60), MUTED),
             node("BestScoreText", rect((50, 0), (220, 60)), [text("0", 42, GOLD, 3)])]),
-        node("DiamondRect", rect((220, -740), (380, 70), top, (0.5, 1)), [image([1, 1, 1, 0.08])], [
+        node("DiamondRect", rect((220, -660), (380, 70), top, (0.5, 1)), [image([1, 1, 1, 0.08])], [
             node("DiamondIcon", rect((-120, 0), (44, 44)), [image(CYAN)], [
                 node("Facet", rect((0, 6), (24, 14)), [image([1, 1, 1, 0.6])])]),
             node("AddDiamondNumText", rect((40, 0), (240, 60)), [text("+ 0", 42, CYAN, 3)])]),
@@ -174,7 +177,7 @@ def panel():
              "MusicName": "MusicName", "StarList": "StarList"},
         ],
         "children": [node("Background", stretch(), [image(INK, raycast=True)], [
-                         node("Glow", rect((0, -360), (900, 900), (0.5, 1)), [image([0.35, 0.22, 0.70, 0.18]), disc()])])]
+                         node("Glow", rect((0, -360), (900, 900), (0.5, 1)), [image([0.35, 0.22, 0.70, 0.12]), disc()])])]
                     + [node("ResultRect", stretch(bottom=BAR_HEIGHT), children=result_section()),
                        suggested_list(), button_bar()],
     }

@@ -6,6 +6,7 @@
 #include "data/ActorDataMgr.h"
 #include "data/LocalMusicDataMgr.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RecyclingListView.h"
 #include "engine/ui/RectMask2D.h"
@@ -544,4 +545,34 @@ TEST_F(SettlementPanelTest, AStartedSongFromElsewhereClosesTheScreenAndTheReturn
     EventManager::OnChangeLevel.BroadCastEvent(kFirst + 1);
     EXPECT_FALSE(IsOpen(*panel));
     EXPECT_EQ(chatClosed, 1);
+}
+
+TEST_F(SettlementPanelTest, TheTemplateBindsEveryElementAndKeepsTheResultClearOfTheRowsAndButtons) {
+    engine::LogCapture log;
+    Save().musicDatas = {Record(kFirst, 1, 1), Record(kFirst + 1, 1)};
+    auto panel = Settle(kFirst, {100, 1, 0, 0});
+    engine::Canvas::ForceUpdateCanvases();
+    for (const auto& line : log.Lines())
+        EXPECT_LT(static_cast<int>(line.level), static_cast<int>(engine::LogLevel::Warning)) << line.text;
+    ASSERT_NE(sctrl, nullptr);
+    EXPECT_TRUE(sctrl->UnboundFields().empty()) << ::testing::PrintToString(sctrl->UnboundFields());
+    EXPECT_EQ(sctrl->StarList.size(), 3u);
+    // Screen y grows upwards: the rows begin below every result element, the buttons lie under the list.
+    const engine::UiRect list = engine::RectTransform::Of(List()->m_Scroller->GetGameObject())->WorldRect();
+    const float rowsTop = list.y + list.height - 855.0f;
+    for (engine::Component* c : std::initializer_list<engine::Component*>{
+             sctrl->MusicImage, sctrl->ScoreNumText, sctrl->BestScoreText, sctrl->AddDiamondNumText, sctrl->NewRect,
+             sctrl->StarList[0], sctrl->StarList[2], sctrl->TitleImageRect}) {
+        const engine::UiRect r = engine::RectTransform::Of(c->GetGameObject())->WorldRect();
+        EXPECT_GE(r.y, rowsTop) << c->GetGameObject()->Name();
+        EXPECT_GE(r.x, 0.0f) << c->GetGameObject()->Name();
+        EXPECT_LE(r.x + r.width, 1024.0f) << c->GetGameObject()->Name();
+        EXPECT_LE(r.y + r.height, 2048.0f) << c->GetGameObject()->Name();
+    }
+    for (UIButton* b : {sctrl->BackHomeBtn, sctrl->NextMiddleBtn, sctrl->RetryBtn}) {
+        const engine::UiRect r = engine::RectTransform::Of(b->GetGameObject())->WorldRect();
+        EXPECT_LE(r.y + r.height, list.y + 0.5f) << b->GetGameObject()->Name();
+        EXPECT_GE(r.y, 0.0f);
+        EXPECT_TRUE(engine::UIDriver::IsTappable(b->GetGameObject())) << b->GetGameObject()->Name();
+    }
 }
