@@ -11,6 +11,7 @@
 #include "game/PropCtrl.h"
 #include "game/StarEntity.h"
 #include "game/TextEntity.h"
+#include "game/SettlementPanel.h"
 
 namespace dravo {
 
@@ -26,6 +27,7 @@ void RegisterGameComponentTypes() {
     ComponentRegistry::Register<StarEntity>("StarEntity");
     ComponentRegistry::Register<TextEntity>("TextEntity");
     ComponentRegistry::Register<PropCtrl>("PropCtrl");
+    SettlementPanel::RegisterTypes();
 }
 
 }  // namespace dravo
