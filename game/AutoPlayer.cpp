@@ -53,9 +53,8 @@ AutoPlayer::~AutoPlayer() = default;
 void AutoPlayer::OnEnable() {
     EventManager::OnJump.AddEventHandler(engine::MakeAction<&AutoPlayer::OnJump>(this));
     EventManager::OnEndGame.AddEventHandler(engine::MakeAction<&AutoPlayer::OnEndGame>(this));
-    // Touches are fed once everything has run, so the actor sees them on the next frame, as it
-    // sees a finger.
-    m_Hook = engine::World::Instance().AddLateFrameHook([this](float) {
+    // Touches are fed at the start of a frame, where a backend's finger events arrive.
+    m_Hook = engine::World::Instance().AddInputHook([this](float) {
         if (!Steer || m_Stage != Stage::Playing) return;
         GameRoot* root = GameRoot::Instance();
         if (!root || !root->BeginGame() || !root->ActorCtrl) return;
@@ -79,7 +78,7 @@ void AutoPlayer::OnEnable() {
 void AutoPlayer::OnDisable() {
     EventManager::OnJump.RemoveEventHandler(engine::MakeAction<&AutoPlayer::OnJump>(this));
     EventManager::OnEndGame.RemoveEventHandler(engine::MakeAction<&AutoPlayer::OnEndGame>(this));
-    engine::World::Instance().RemoveLateFrameHook(m_Hook);
+    engine::World::Instance().RemoveInputHook(m_Hook);
     ReleaseFinger();
 }
 

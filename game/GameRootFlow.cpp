@@ -16,6 +16,7 @@
 #include "game/GameRoot.h"
 #include "game/NoteCtrl.h"
 #include "game/PropCtrl.h"
+#include "game/SettlementPanel.h"
 #include "scene/SenceCtrl.h"
 #include "ui/UIManager.h"
 
@@ -94,9 +95,8 @@ void GameRoot::OnEndGame() {
     OnDestroyObj();
     ResetRun();
     ReleaseSongMedia();
-    auto param = std::make_shared<MusicLoadPanelParam>();
-    if (m_Music) param->Data = *m_Music;
-    UIManager::Instance()->OpenPanelByName(UIConst::SettlementPanel, m_Music ? param : nullptr);
+    UIManager::Instance()->OpenPanelByName(
+        UIConst::SettlementPanel, std::make_shared<SettlementPanelParam>(m_Music ? &*m_Music : nullptr));
     engine::Log::Error("游戏结束，显示结算页面。");
 }
 

@@ -9,6 +9,7 @@
 #include "core/events/EventManager.h"
 #include "data/GameDataMgr.h"
 #include "data/MusicListDataMgr.h"
+#include "game/GameRoot.h"
 #include "game/NoteEntity.h"
 #include "game/PlatformServices.h"
 #include "engine/ui/UIDriver.h"
@@ -79,6 +80,11 @@ void RunRecorder::ResetCounts() {
 
 void RunRecorder::OnBeginGame() {
     ResetCounts();
+    if (GameRoot* root = GameRoot::Instance(); root && root->m_Music) {
+        song = root->m_CurMusicName;
+    } else if (const MusicData* current = MusicListDataMgr::Instance()->CurPlayingMusicData()) {
+        song = std::to_string(current->id);
+    }
     ended = false;
     result = Result::Running;
     MusicListDataMgr* list = MusicListDataMgr::Instance();

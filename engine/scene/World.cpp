@@ -60,6 +60,10 @@ void World::DeliverMessages() {
 
 void World::Frame(Ticks frameTicks) {
     Time::BeginFrame(frameTicks);
+    if (!m_InputHooks.empty()) {
+        auto hooks = m_InputHooks;
+        for (auto& [id, hook] : hooks) hook(Time::DeltaTime());
+    }
     DeliverMessages();
     Walk([](Component* c) {
         if (!c->m_Started) {
@@ -136,6 +140,18 @@ int World::AddLateFrameHook(FrameHook hook) {
 void World::RemoveLateFrameHook(int id) {
     m_Hooks.erase(std::remove_if(m_Hooks.begin(), m_Hooks.end(), [id](auto& h) { return h.first == id; }),
                   m_Hooks.end());
+}
+
+int World::AddInputHook(FrameHook hook) {
+    int id = m_NextHookId++;
+    m_InputHooks.emplace_back(id, std::move(hook));
+    return id;
+}
+
+void World::RemoveInputHook(int id) {
+    m_InputHooks.erase(
+        std::remove_if(m_InputHooks.begin(), m_InputHooks.end(), [id](auto& h) { return h.first == id; }),
+        m_InputHooks.end());
 }
 
 bool World::HasLateFrameHook(int id) const {
@@ -251,6 +267,7 @@ void World::Reset() {
         m_Messages.clear();
     }
     m_Hooks.clear();
+    m_InputHooks.clear();
     m_QuitRequested = false;
     m_WalkDepth = 0;
     Time::Reset();

@@ -48,6 +48,10 @@ public:
     int AddLateFrameHook(FrameHook hook);
     void RemoveLateFrameHook(int id);
     bool HasLateFrameHook(int id) const;
+    // Run at the start of every frame, before any component: where a driver feeds input as the
+    // backend's events would arrive, so that the frame sees it like a real finger's.
+    int AddInputHook(FrameHook hook);
+    void RemoveInputHook(int id);
 
     // Told of every object about to be freed (engine services drop what points at it). These
     // listeners stay across Reset: services register once per process.
@@ -118,6 +122,7 @@ private:
     mutable std::mutex m_MessageMutex;
     std::deque<Message> m_Messages;
     std::vector<std::pair<int, FrameHook>> m_Hooks;
+    std::vector<std::pair<int, FrameHook>> m_InputHooks;
     std::vector<DestroyListener> m_DestroyListeners;
     int m_NextHookId = 1;
     int m_WalkDepth = 0;
