@@ -16,7 +16,9 @@ std::vector<Record> KindSong(int kind) {
         Record r;
         r.st = st;
         r.p = lanes[k % 5];
-        if (k >= 2 && k % 2 == 0) {
+        // Spirals are long: two in a song, as in the demo songs; the other kinds on every other record.
+        bool mark = kind == 2 ? (k == 2 || k == 8) : (k >= 2 && k % 2 == 0);
+        if (mark) {
             r.t = kind;
             if (kind == 2) r.et = st + 1600;                   // a spiral's nine steps
             if (kind == 5) r.p = k % 4 == 0 ? 400.0f : 120.0f;  // tilted either way
@@ -25,8 +27,9 @@ std::vector<Record> KindSong(int kind) {
         out.push_back(r);
         st += (r.t == 2) ? 3200 : 1200;
     }
-    // Three stars, as the demo scores have.
-    out[3].b = out[7].b = out[11].b = 1;
+    // Three stars and two colour changes, as the demo scores have.
+    out[3].i = out[7].i = out[11].i = 2;
+    out[5].b = out[9].b = 1;
     if (kind == 5) {
         // A chain: tilted platforms one after another.
         for (int k = 4; k <= 6; ++k) out[static_cast<size_t>(k)].t = 5;
@@ -56,8 +59,17 @@ TEST_P(WholeRunKinds, EveryPlatformIsLandedAndTheRunSettles) {
     EXPECT_EQ(s["miss"], 0) << kc.what << " " << s.dump();
     EXPECT_EQ(s["records"], static_cast<int>(song.size()));
     EXPECT_EQ(s["score"].get<int>(), 100 * s["perfect"].get<int>() + 50 * s["great"].get<int>()) << s.dump();
-    EXPECT_EQ(s["great"], 0) << kc.what << ": every landing can be centred " << s.dump();
-    EXPECT_EQ(s["perfect"], static_cast<int>(song.size())) << kc.what << " " << s.dump();
+    // A jump that continues a chain of tilted platforms ends at half the next platform's lateral
+    // place and cannot be steered: it is Perfect only when that half is within 0.1 of the centre.
+    int chainGreats = 0;
+    for (size_t k = 1; k < song.size(); ++k) {
+        if (song[k].t != 5 || song[k - 1].t != 5) continue;
+        float q = 2.0f * std::nearbyint(song[k].p) / 1024.0f;
+        float z = q < 0 ? 1.0f : 1.0f - 2.0f * std::min(q, 1.0f);
+        if (std::fabs(0.5f * z - z) > 0.1f) ++chainGreats;
+    }
+    EXPECT_EQ(s["great"], chainGreats) << kc.what << " " << s.dump();
+    EXPECT_EQ(s["perfect"], static_cast<int>(song.size()) - chainGreats) << kc.what << " " << s.dump();
     EXPECT_EQ(s["stars"], 3) << s.dump();
     EXPECT_LE(s["landing_error_ms"]["max"].get<double>(), 1000.0 / fps + 1.0) << s.dump();
     EXPECT_EQ(s["fps"], fps);
