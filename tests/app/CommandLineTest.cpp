@@ -82,7 +82,7 @@ TEST(CommandLineTest, ListsTheCatalogueAndPrintsScoresAsServed) {
 TEST(CommandLineTest, ScreenshotRendersOffscreen) {
     fs::path png = TempFile("shot.png");
     fs::path data = TempFile("shotdata");
-    RunResult r = RunDravo("--screenshot " + png.string() + " --frames 3 --data-dir " + data.string(),
+    RunResult r = RunDravo("--screenshot " + png.string() + " --frames 60 --data-dir " + data.string(),
                      "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
     ASSERT_EQ(r.code, 0);
     int w = 0, h = 0, n = 0;
@@ -90,10 +90,15 @@ TEST(CommandLineTest, ScreenshotRendersOffscreen) {
     ASSERT_NE(px, nullptr) << "a readable PNG";
     EXPECT_GT(w, 0);
     EXPECT_GT(h, w) << "the game is portrait";
-    // The frame is cleared to the night-blue backdrop before anything is drawn on it.
-    EXPECT_LT(px[0], 40);
-    EXPECT_LT(px[1], 40);
-    EXPECT_GT(px[2], px[0]);
+    // A second in, the song's loading screen is up: its dark violet backdrop at the top, and more
+    // than a plain fill (cover, texts, bar) on it.
+    EXPECT_LT(px[1], 60);
+    EXPECT_GT(px[2], px[1]);
+    EXPECT_GT(px[0], px[1]);
+    int differing = 0;
+    for (int i = 0; i < w * h; i += 97)
+        if (px[i * 4] != px[0] || px[i * 4 + 1] != px[1] || px[i * 4 + 2] != px[2]) ++differing;
+    EXPECT_GT(differing, w * h / 97 / 10);
     stbi_image_free(px);
     fs::remove(png);
     fs::remove_all(data);
