@@ -361,7 +361,9 @@ void ActorCtrl::AdvanceFall(float dt) {
 
 // ---------------------------------------------------------------- the frame
 
-void ActorCtrl::Update() {
+// After every Update: the platforms have moved for this frame, so a landing is judged, and the next
+// flight timed, against where they are now rather than a frame behind.
+void ActorCtrl::LateUpdate() {
     m_GameRoot = IGameClock::Current;
     if (!m_GameRoot || !m_GameRoot->BeginGame()) return;
     OnFrame(engine::Time::DeltaTime());

@@ -88,7 +88,7 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    void Update() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:

@@ -10,6 +10,7 @@
 #include "core/events/EventManager.h"
 #include "data/GameDataMgr.h"
 #include "data/MusicListDataMgr.h"
+#include "data/PlayerDataMgr.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/World.h"
@@ -160,10 +161,14 @@ void AutoPlayer::Update() {
             }
             if (playing) {
                 // Another song is on the ready screen: back home, then choose ours.
-                if (playing->PanelType() == PlayingPanel::PanelTypeT::Ready)
-                    m_Driver->Tap("ReadyPanelBackHomeBtn");
+                if (playing->PanelType() == PlayingPanel::PanelTypeT::Ready && m_Driver->Tap("ReadyPanelBackHomeBtn"))
+                    m_LeftGuideSong = true;
                 return;
             }
+            // Until the guide is done the game starts its first song by itself; choosing another
+            // one before that song's ready screen shows would be lost under its loading screen.
+            PlayerDataMgr* save = PlayerDataMgr::Instance();
+            if (!m_SongChosen && !m_LeftGuideSong && (save->FirstLogin() || !save->IsGuide())) return;
             if (!m_SongChosen) {
                 ChooseSong();
                 m_Stage = Stage::WaitReady;

@@ -145,7 +145,8 @@ void RunRecorder::OnEndGame() {
 }
 
 void RunRecorder::OnExitGame() {
-    if (result == Result::Running) result = Result::Exited;
+    // Leaving a ready screen before any run began is navigation, not the end of a run.
+    if (began && result == Result::Running) result = Result::Exited;
 }
 
 }  // namespace dravo

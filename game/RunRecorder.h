@@ -25,6 +25,7 @@ public:
     int64_t frames = 0;
     int fps = 0;
     Result result = Result::Running;
+    bool began = false;  // OnBeginGame heard
     bool ended = false;  // OnEndGame heard; settled once the settlement screen shows
 
     static const char* ResultText(Result r);

@@ -90,11 +90,15 @@ INSTANTIATE_TEST_SUITE_P(Kinds, WholeRunKinds,
 TEST(WholeRun, ADemoSongEndToEndLeavesTheSaveAndAnalytics) {
     fs::path data = fs::temp_directory_path() / ("dravo_run_demo_" + std::to_string(getpid()));
     fs::remove_all(data);
-    Outcome r = PlaySong("--song 1001", "", data, 60);
+    // Not the first song: the game starts the first one by itself (the guide), so the player goes
+    // back home from its ready screen and picks this one.
+    Outcome r = PlaySong("--song 1003", "", data, 60);
     ASSERT_EQ(r.code, 0) << r.out;
     const json& s = r.summary;
     ASSERT_TRUE(s.is_object()) << r.out;
-    EXPECT_EQ(s["song"], "1001");
+    EXPECT_EQ(s["song"], "1003");
+    json score = json::parse(ReadAll(fs::path(DRAVO_GENERATED_DIR) / "catalog/scores/1003.json"), nullptr, false);
+    EXPECT_EQ(s["records"], score.size()) << "the run played this song's own score";
     EXPECT_EQ(s["result"], "settled") << s.dump();
     EXPECT_EQ(s["miss"], 0) << s.dump();
     EXPECT_EQ(s["stars"], 3) << s.dump();
