@@ -35,8 +35,7 @@ void GameRoot::Awake() {
     MainCameras = engine::Camera::Main();
     if (engine::IPlatform* platform = engine::CurrentPlatform()) {
         platform->SetVSync(false);
-        // Small devices keep to 30 frames a second.
-        platform->SetTargetFrameRate(engine::SystemMemoryMB() <= LowMemoryMB ? 30 : 60);
+        platform->SetTargetFrameRate(FrameRateFor(engine::SystemMemoryMB()));
     }
     IGameClock::Current = this;
     RegisterMessage("OnAudioFilesReceived", MessageHandler::FromClosure(this, &kAudioFilesToken,
@@ -44,6 +43,8 @@ void GameRoot::Awake() {
                                                                             OnAudioFilesReceived(text.value_or(""));
                                                                         }));
 }
+
+int GameRoot::FrameRateFor(int64_t systemMemoryMB) { return systemMemoryMB <= LowMemoryMB ? 30 : 60; }
 
 void GameRoot::Start() {
     if (BrovikMusicManager* music = BrovikMusicManager::instance) music->SetResourceRoot(ResourceRoot);

@@ -49,6 +49,9 @@ public:
     std::string m_CurMusicName;
     std::optional<MusicData> m_Music;
 
+    // Small devices keep to 30 frames a second.
+    static int FrameRateFor(int64_t systemMemoryMB);
+
     // IGameClock
     float GameTimer() const override { return m_GameTimer; }
     bool BeginGame() const override { return m_BeginGame; }
