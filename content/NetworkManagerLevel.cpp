@@ -15,6 +15,7 @@
 #include "data/MusicListDataMgr.h"
 #include "data/PlayerDataMgr.h"
 #include "engine/log/Log.h"
+#include "engine/scene/World.h"
 #include "game/ActorCtrl.h"
 #include "game/GameRoot.h"
 #include "game/NoteCtrl.h"
@@ -38,6 +39,17 @@ const SceneResTable* ChosenScene() {
     return nullptr;
 }
 
+// The scene's game root; none is made here when the scene has none.
+GameRoot* SceneRoot() { return engine::World::Instance().FindObjectOfType<GameRoot>(); }
+
+// A controller the scene lacks is logged and its step completes, so the load still ends.
+bool Ready(const void* ctrl, const char* name, const Done& done) {
+    if (ctrl) return true;
+    engine::Log::Error(std::string("关卡加载：场景中没有") + name);
+    done();
+    return false;
+}
+
 // Steps 2 and 4 to 9 of a catalogue song: what a device song shares with it.
 void AppendSharedSteps(std::vector<NetworkManager::Step>& steps, bool withAudio, int musicId) {
     steps.push_back([](Done done) {
@@ -53,23 +65,25 @@ void AppendSharedSteps(std::vector<NetworkManager::Step>& steps, bool withAudio,
     }
     steps.push_back([](Done done) { GameDataMgr::Instance()->GetRandomGameResTable(Call(done)); });
     steps.push_back([](Done done) {
-        GameRoot* root = GameRoot::Instance();
-        if (root && root->SenceCtrl) root->SenceCtrl->OnInit(TableRef(ChosenScene()), Call(done));
+        GameRoot* root = SceneRoot();
+        if (!Ready(root ? root->SenceCtrl : nullptr, "SenceCtrl", done)) return;
+        root->SenceCtrl->OnInit(TableRef(ChosenScene()), Call(done));
     });
     steps.push_back([](Done done) {
-        GameRoot* root = GameRoot::Instance();
+        GameRoot* root = SceneRoot();
+        if (!Ready(root ? root->ActorCtrl : nullptr, "ActorCtrl", done)) return;
         const ActorTable* skin = ActorDataMgr::Instance()->GetTableById(PlayerDataMgr::Instance()->CurActorId());
-        if (root && root->ActorCtrl) root->ActorCtrl->OnInit(TableRef(skin), Call(done));
+        root->ActorCtrl->OnInit(TableRef(skin), Call(done));
     });
     steps.push_back([](Done done) {
-        GameRoot* root = GameRoot::Instance();
-        if (root && root->NoteCtrl)
-            root->NoteCtrl->OnInit(TableRef(GameDataMgr::Instance()->CurGameResTable()), Call(done));
+        GameRoot* root = SceneRoot();
+        if (!Ready(root ? root->NoteCtrl : nullptr, "NoteCtrl", done)) return;
+        root->NoteCtrl->OnInit(TableRef(GameDataMgr::Instance()->CurGameResTable()), Call(done));
     });
     steps.push_back([](Done done) {
-        GameRoot* root = GameRoot::Instance();
-        if (root && root->PropCtrl)
-            root->PropCtrl->OnInit(TableRef(GameDataMgr::Instance()->CurGameResTable()), Call(done));
+        GameRoot* root = SceneRoot();
+        if (!Ready(root ? root->PropCtrl : nullptr, "PropCtrl", done)) return;
+        root->PropCtrl->OnInit(TableRef(GameDataMgr::Instance()->CurGameResTable()), Call(done));
     });
 }
 
