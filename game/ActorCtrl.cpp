@@ -375,6 +375,7 @@ void ActorCtrl::OnFrame(float dt) {
     if (engine::Input::TouchCount() > 0 && engine::Input::GetTouch(0).phase == engine::TouchPhase::Moved &&
         !m_ContinueJump)
         CurPlayerEntity->OnHorizontalMove(dt);
+    if (!m_ContinueJump) CurPlayerEntity->OnKeyMove(engine::Input::Horizontal(), dt);
     if (m_IsJump) AdvanceJump(dt);
     if (m_IsGmaeFail && CurPlayerEntity) AdvanceFall(dt);
 }

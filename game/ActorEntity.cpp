@@ -53,6 +53,13 @@ void ActorEntity::OnHorizontalMove(float dt) {
     m_Transform->SetPosition(p);
 }
 
+void ActorEntity::OnKeyMove(float axis, float dt) {
+    if (!m_Transform || axis == 0.0f) return;
+    glm::vec3 p = m_Transform->Position();
+    p.z = std::clamp(p.z - axis * kKeySteerSpeed * dt, -1.0f, 1.0f);
+    m_Transform->SetPosition(p);
+}
+
 void ActorEntity::OnGameFail(const NoteEntityBase* platform) {
     EventManager::OnGameFail.BroadCastEvent(platform ? platform->ScoreId : 0);
 }

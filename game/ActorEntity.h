@@ -19,6 +19,10 @@ public:
     void OnInit(TableRef table) override;
     // Sideways steering from the first touch's drag of this frame (a drag over the interface is ignored).
     void OnHorizontalMove(float dt);
+    // Steering from the arrow keys (or a gamepad's axis) where a keyboard is at hand: axis in
+    // [-1, 1], right towards z = -1, at kKeySteerSpeed units a second.
+    static constexpr float kKeySteerSpeed = 3.0f;
+    void OnKeyMove(float axis, float dt);
     // The fall went below the road: the run failed at platform.
     void OnGameFail(const NoteEntityBase* platform);
     // Height reference before a jump: the standing height (plus y).

@@ -214,6 +214,32 @@ TEST_F(ActorSteeringTest, DragsSteerSidewaysWithinTheLanes) {
     }
 }
 
+TEST_F(ActorSteeringTest, ArrowKeysSteerToo) {
+    struct Case {
+        const char* what;
+        engine::Key key;
+        float z0;
+        bool chain;
+        float z;
+    };
+    // Ten 0.02 s frames at three units a second: 0.6.
+    for (Case c : {Case{"right arrow", engine::Key::Right, 0.0f, false, -0.6f},
+                   Case{"left arrow", engine::Key::Left, 0.0f, false, 0.6f},
+                   Case{"held at the edge", engine::Key::Left, 0.8f, false, 1.0f},
+                   Case{"during a chain", engine::Key::Right, 0.2f, true, 0.2f}}) {
+        ASSERT_TRUE(Init(10001));
+        ctrl->CurPlayerEntity->SetPostion({0, 0.43f, c.z0});
+        ctrl->m_ContinueJump = c.chain;
+        clock.playing = true;
+        engine::Input::KeyChanged(c.key, true);
+        Steps(10);
+        engine::Input::KeyChanged(c.key, false);
+        Steps(2);
+        EXPECT_NEAR(ActorPos().z, c.z, 1e-4f) << c.what;
+        ctrl->OnDestroyObj();
+    }
+}
+
 TEST_F(ActorTest, ASpiralStepArcsAlongTheNextPlatformsUpAndTurnsWithIt) {
     ASSERT_TRUE(Init(10001));
     Heard<int> landed(EventManager::OncomputedJumpDis);
