@@ -67,15 +67,18 @@ public:
     }
     const fs::path& Root() const { return m_Root; }
 
-private:
-    // A click on every record, so that the song is audibly in time with its road.
-    static void WriteClicks(const fs::path& path, const std::vector<Record>& records, int lengthMs) {
-        const int rate = 8000;
+    // A kick on every record over a quiet tone, so that the song is audibly in time with its road
+    // (and a beat detector hears the same beats).
+    static void WriteClicks(const fs::path& path, const std::vector<Record>& records, int lengthMs, int rate = 8000) {
         std::vector<float> samples(static_cast<size_t>(lengthMs) * rate / 1000, 0.0f);
+        for (size_t k = 0; k < samples.size(); ++k) samples[k] = 0.05f * std::sin(2.0f * 3.14159265f * 330.0f * k / rate);
+        const size_t kick = static_cast<size_t>(rate) * 15 / 100;
         for (const Record& r : records) {
             size_t at = static_cast<size_t>(r.st) * rate / 1000;
-            for (size_t k = 0; k < 400 && at + k < samples.size(); ++k)
-                samples[at + k] = 0.5f * std::sin(k * 0.6f) * (1.0f - k / 400.0f);
+            for (size_t k = 0; k < kick && at + k < samples.size(); ++k) {
+                float t = static_cast<float>(k) / rate;
+                samples[at + k] += 0.8f * std::sin(2.0f * 3.14159265f * 80.0f * t) * std::exp(-30.0f * t);
+            }
         }
         SF_INFO info{};
         info.samplerate = rate;
@@ -86,6 +89,8 @@ private:
         sf_write_float(f, samples.data(), static_cast<sf_count_t>(samples.size()));
         sf_close(f);
     }
+
+private:
     fs::path m_Root;
     json m_Rows = json::array();
 };

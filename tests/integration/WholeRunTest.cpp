@@ -104,10 +104,43 @@ TEST(WholeRun, ADemoSongEndToEndLeavesTheSaveAndAnalytics) {
     EXPECT_EQ(s["stars"], 3) << s.dump();
     EXPECT_EQ(s["score"].get<int>(), 100 * s["perfect"].get<int>() + 50 * s["great"].get<int>());
     ASSERT_TRUE(r.save.is_object()) << "the game saved when it quit";
-    EXPECT_GE(r.save.value("diamond", 0), s["diamonds"].get<int>()) << "the run's diamonds are in the save";
+    // Each diamond pays the game's diamond bonus (5) times the default skin's factor (1).
+    EXPECT_EQ(r.save.value("diamond", 0), 5 * s["diamonds"].get<int>()) << "the run's diamonds are in the save";
     EXPECT_EQ(r.save.value("firstLogin", 0), 1) << "a run was played";
+    EXPECT_EQ(r.save.value("guide", 0), 1) << "the first settlement completes the guide";
+    EXPECT_EQ(r.save.value("starNum", 0), 3);
+    json booked;
+    for (const json& m : r.save.value("musicDatas", json::array()))
+        if (m.value("id", 0) == 1003) booked = m;
+    ASSERT_TRUE(booked.is_object()) << r.save.dump();
+    EXPECT_EQ(booked.value("musicStarLevel", 0), 3);
+    EXPECT_EQ(booked.value("bestScoreNum", 0), s["score"].get<int>());
+    EXPECT_EQ(booked.value("maxScoreId", 0), s["records"].get<int>()) << "the last record was reached";
+    EXPECT_EQ(booked.value("hasSettlement", 0), 1);
     EXPECT_GE(Count(r, "Show_inGame"), 1);
+    EXPECT_EQ(Count(r, "Show_Settlement"), 1);
+    bool starsReported = false;
+    for (const json& e : r.analytics)
+        if (e.value("event", "") == "Show_Settlement")
+            starsReported = e["params"].value("song_id", 0) == 1003 && e["params"].value("star", 0) == 3;
+    EXPECT_TRUE(starsReported);
     fs::remove_all(data);
+}
+
+TEST(WholeRun, ASongFromThePlayersOwnMusicIsScoredAndPlayedToTheEnd) {
+    Catalogue cat("device");
+    std::vector<Record> beats;
+    for (int st = 1000; st < 44000; st += 600) beats.push_back(Record{0, st});
+    fs::path file = cat.Root() / "my.song.wav";
+    Catalogue::WriteClicks(file, beats, 45000, 22050);
+    Outcome r = PlaySong("--device-song " + file.string(), "", cat.Root() / "data", 60);
+    ASSERT_EQ(r.code, 0) << r.out;
+    const json& s = r.summary;
+    EXPECT_EQ(s["song"], "my") << "a device song is named up to the first point " << s.dump();
+    EXPECT_EQ(s["result"], "settled") << s.dump();
+    EXPECT_EQ(s["miss"], 0) << s.dump();
+    EXPECT_GT(s["records"].get<int>(), 30) << "a click every 0.6 s makes a score " << s.dump();
+    EXPECT_EQ(s["score"].get<int>(), 100 * s["perfect"].get<int>() + 50 * s["great"].get<int>());
 }
 
 TEST(WholeRun, WithoutSteeringTheFirstMissFailsTheRun) {
