@@ -6,26 +6,16 @@
 #include <iostream>
 #include <memory>
 
+#include "app/Boot.h"
 #include "app/Options.h"
 #include "app/GameSession.h"
 #include "app/Paths.h"
 #include "app/ServiceQuery.h"
-#include "core/AppPaths.h"
-#include "core/Tools.h"
 #include "engine/audio/AudioDevice.h"
-#include "engine/anim/AnimComponents.h"
-#include "engine/assets/AssetLoader.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
-#include "engine/render/RenderComponents.h"
 #include "engine/scene/World.h"
-#include "engine/text/ShapingTextMeasurer.h"
-#include "engine/ui/Text.h"
-#include "host/desktop/DesktopHost.h"
-#include "game/GameComponentTypes.h"
-#include "scene/SceneComponentTypes.h"
-#include "ui/UIComponentTypes.h"
 
 namespace {
 
@@ -41,31 +31,12 @@ int main(int argc, char** argv) {
     app::Options opt;
     if (auto code = app::ParseOptions(argc, argv, opt)) return *code;
 
-    if (opt.seed) dravo::Tools::SetSeed(*opt.seed);
-    if (!opt.dataDir.empty()) dravo::AppPaths::SetDataFolder(std::filesystem::absolute(opt.dataDir).string());
-
-    engine::AssetLoader::Instance().SetRoot(dravo::AppPaths::AssetsFolder());
-    engine::RegisterRenderComponents();
-    engine::RegisterAnimComponents();
-    dravo::RegisterUIComponentTypes();
-    dravo::RegisterSceneComponentTypes();
-    dravo::RegisterGameComponentTypes();
-    engine::Text::SetMeasurer(std::make_shared<engine::ShapingTextMeasurer>());  // real fonts
-
-    host::DesktopHostConfig hostConfig;
-    hostConfig.catalogDir = opt.catalog.empty() ? app::FindGeneratedDir() + "/catalog" : opt.catalog;
-    hostConfig.dataDir = dravo::AppPaths::DataFolder();
-    hostConfig.musicDir = opt.musicDir.empty() ? host::DefaultMusicDir() : opt.musicDir;
-    hostConfig.version = DRAVO_VERSION;
-    hostConfig.simulateAds = opt.simulateAds;
-    host::RegisterDesktopHost(hostConfig);
-    engine::AssetLoader::Instance().AddRoot(app::FindGeneratedDir() + "/assets");
+    app::BootGame(opt, {app::FindGeneratedDir(), ""});
 
     if (opt.listSongs || opt.printScore) {
         engine::Log::SetConsoleEnabled(false);
         int code = app::PrintServedText(opt.listSongs ? std::nullopt : opt.printScore);
-        engine::World::Instance().Reset();
-        host::UnregisterDesktopHost();
+        app::ShutdownGame();
         return code;
     }
 
@@ -107,8 +78,7 @@ int main(int argc, char** argv) {
         std::cout << outcome.summary << std::endl;
         if (!opt.summary.empty()) std::ofstream(opt.summary) << outcome.summary << '\n';
     }
-    engine::World::Instance().Reset();
-    host::UnregisterDesktopHost();
+    app::ShutdownGame();
     engine::SetCurrentPlatform(nullptr);
     platform->Shutdown();
     return rc;
