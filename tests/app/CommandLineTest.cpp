@@ -13,26 +13,16 @@
 #include <fstream>
 #include <string>
 
+#include "ProcessSupport.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct RunResult {
-    int code = -1;
-    std::string out;
-};
+using RunResult = CommandResult;
 
 RunResult RunDravo(const std::string& args, const std::string& env = "") {
-    std::string cmd = env + " " + DRAVO_BINARY + " " + args + " 2>/dev/null";
-    RunResult r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return RunCommand(env + " " + DRAVO_BINARY + " " + args);
 }
 
 fs::path TempFile(const std::string& name) {

@@ -1,7 +1,6 @@
 // The level lists through the desktop host over a small catalogue folder: the steps in order, the
 // score and the song's audio in, the designed one-second wait, the fallback to the first song when a
 // score cannot be had, and the device-song list that scores a file of the player's own.
-#include <sndfile.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ProcessSupport.h"
 #include "TestSupport.h"
 #include "audio/MusicAudioMgr.h"
 #include "content/BrovikMusicManager.h"
@@ -80,14 +80,7 @@ protected:
         std::vector<float> s(static_cast<size_t>(seconds * rate), 0.0f);
         for (size_t at = 0; at < s.size(); at += rate / 2)
             for (size_t k = 0; k < 300 && at + k < s.size(); ++k) s[at + k] = 0.8f * std::sin(k * 0.7f);
-        SF_INFO info{};
-        info.samplerate = rate;
-        info.channels = 1;
-        info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-        SNDFILE* f = sf_open(p.c_str(), SFM_WRITE, &info);
-        ASSERT_NE(f, nullptr);
-        sf_write_float(f, s.data(), static_cast<sf_count_t>(s.size()));
-        sf_close(f);
+        ASSERT_TRUE(WriteWavFile(p, s, rate));
     }
     // Frames of one fixed step until the list has finished (or a few seconds have passed).
     void RunUntilFinished() {

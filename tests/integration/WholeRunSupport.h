@@ -3,8 +3,6 @@
 // small one written here with one kind of platform per song), a fresh data folder, and the run's
 // summary line, save file and analytics lines read back afterwards.
 #include <gtest/gtest.h>
-#include <sndfile.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -17,6 +15,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "ProcessSupport.h"
 
 namespace wholerun {
 
@@ -80,14 +80,7 @@ public:
                 samples[at + k] += 0.8f * std::sin(2.0f * 3.14159265f * 80.0f * t) * std::exp(-30.0f * t);
             }
         }
-        SF_INFO info{};
-        info.samplerate = rate;
-        info.channels = 1;
-        info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-        SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
-        if (!f) return;
-        sf_write_float(f, samples.data(), static_cast<sf_count_t>(samples.size()));
-        sf_close(f);
+        WriteWavFile(path, samples, rate);
     }
 
 private:
@@ -118,15 +111,11 @@ inline Outcome PlaySong(const std::string& songArgs, const fs::path& catalog, co
     std::string cmd = "SDL_AUDIODRIVER=dummy " + std::string(DRAVO_BINARY) + " --headless --autoplay " + songArgs +
                       " --seed 7 --fps " + std::to_string(fps) + " --data-dir " + data.string() +
                       (catalog.empty() ? "" : " --catalog " + catalog.string()) + " --summary " +
-                      summaryFile.string() + " " + extra + " 2>/dev/null";
+                      summaryFile.string() + " " + extra;
     Outcome r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    CommandResult run = RunCommand(cmd);
+    r.code = run.code;
+    r.out = run.out;
     r.summary = json::parse(ReadAll(summaryFile), nullptr, false);
     r.save = json::parse(ReadAll(data / "DravoGame.json"), nullptr, false);
     std::ifstream lines(data / "analytics.jsonl");
