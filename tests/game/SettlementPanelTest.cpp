@@ -473,9 +473,10 @@ TEST_F(SettlementPanelTest, ALargeCatalogueGivesTwelveRowsAndTheListShowsThemAsC
     EXPECT_FLOAT_EQ(list->CellAt(0)->GetTransform().GetParent() ? 202.0f : 0.0f, 202.0f);
     EXPECT_FLOAT_EQ(engine::RectTransform::Of(list->CellAt(0)->GetGameObject())->SizeDelta().y, 202.0f);
 
-    // A row's play button starts its song.
+    // A row's play button starts its song (the rows go with the screen).
+    const int rowSong = cell->MusicId();
     ASSERT_TRUE(Tap(cell->m_PlayBtn));
-    EXPECT_EQ(levels, std::vector<int>{cell->MusicId()});
+    EXPECT_EQ(levels, std::vector<int>{rowSong});
     EXPECT_FALSE(IsOpen(*panel)) << "starting a song closes the screen";
 }
 
