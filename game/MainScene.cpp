@@ -39,16 +39,21 @@ namespace dravo {
 
 namespace {
 
-// Behind the actor and above the road, looking down it: platforms come up the portrait screen.
-constexpr glm::vec3 kCameraPosition{-5.0f, 6.0f, 0.0f};
-constexpr glm::vec3 kCameraLookAt{5.0f, 0.0f, 0.0f};
+// A three-quarter view from behind the actor and above the road: pitched down the road (+x), right on
+// screen being -z. It aims at a point of the road ahead of the actor so that the actor stands in the
+// lower third of a portrait screen and the platforms climb the screen towards it; it stands far enough
+// back that the road's far end reaches into the scene's fog. The scene templates' backdrop and sky
+// sprites face this camera: their generator uses the same pitch.
+constexpr float kCameraPitch = 40.0f;  // degrees below the horizon
+constexpr glm::vec3 kCameraAim{5.3f, 0.0f, 0.0f};
+constexpr float kCameraDistance = 16.0f;
 
 engine::Camera* MakeGameCamera() {
     engine::GameObject* obj = engine::GameObject::Create("Main Camera");
     obj->SetTag("MainCamera");
     engine::Transform& t = obj->GetTransform();
-    t.SetPosition(kCameraPosition);
-    t.SetRotation(glm::quatLookAtRH(glm::normalize(kCameraLookAt - kCameraPosition), glm::vec3(0, 1, 0)));
+    t.SetEulerAngles(glm::vec3(kCameraPitch, 90.0f, 0.0f));  // the camera looks along its +z
+    t.SetPosition(kCameraAim - t.Forward() * kCameraDistance);
     auto* camera = obj->AddComponent<engine::Camera>();
     camera->SetOrthographic(true);
     camera->SetClipPlanes(0.3f, 200.0f);
@@ -67,7 +72,7 @@ engine::Camera* MakePreviewCamera(engine::Transform*& actorPlace) {
     engine::GameObject* camObj = engine::GameObject::Create("RtCamera", &stage->GetTransform());
     camObj->GetTransform().SetLocalPosition(glm::vec3(-3.0f, 1.0f, 0.0f));
     camObj->GetTransform().SetRotation(
-        glm::quatLookAtRH(glm::normalize(glm::vec3(3.0f, -0.6f, 0.0f)), glm::vec3(0, 1, 0)));
+        glm::quatLookAtLH(glm::normalize(glm::vec3(3.0f, -0.6f, 0.0f)), glm::vec3(0, 1, 0)));
     auto* camera = camObj->AddComponent<engine::Camera>();
     camera->SetOrthographic(true);
     camera->SetOrthographicSize(1.0f);
@@ -117,7 +122,7 @@ MainSceneObjects BuildMainScene() {
     MainSceneObjects out;
     engine::SortingLayers::SetOrder({"Default", "Mask", "Effect", "UI", "TopUI"});
     RegisterGamePanels();
-    engine::RenderSettings::SetSkybox(std::make_shared<engine::Material>("Sky", "Skybox"));
+    engine::RenderSettings::SetSkybox(std::make_shared<engine::Material>("Custom/Sky", "Sky"));
 
     out.camera = MakeGameCamera();
     auto* follow = out.camera->GetGameObject()->AddComponent<CameraFollow>();
