@@ -30,7 +30,7 @@
 #include "game/PropCtrl.h"
 #include "game/SettlementPanel.h"
 #include "scene/CameraFollow.h"
-#include "scene/MainCameraAdapt.h"
+#include "scene/GameCamera.h"
 #include "scene/SenceCtrl.h"
 #include "ui/UIButton.h"
 #include "ui/UIManager.h"
@@ -38,30 +38,6 @@
 namespace dravo {
 
 namespace {
-
-// A three-quarter view from behind the actor and above the road: pitched down the road (+x), right on
-// screen being -z. It aims at a point of the road ahead of the actor so that the actor stands in the
-// lower third of a portrait screen and the platforms climb the screen towards it; it stands far enough
-// back that the road's far end reaches into the scene's fog. The scene templates' backdrop and sky
-// sprites face this camera: their generator uses the same pitch.
-constexpr float kCameraPitch = 40.0f;  // degrees below the horizon
-constexpr glm::vec3 kCameraAim{5.3f, 0.0f, 0.0f};
-constexpr float kCameraDistance = 16.0f;
-
-engine::Camera* MakeGameCamera() {
-    engine::GameObject* obj = engine::GameObject::Create("Main Camera");
-    obj->SetTag("MainCamera");
-    engine::Transform& t = obj->GetTransform();
-    t.SetEulerAngles(glm::vec3(kCameraPitch, 90.0f, 0.0f));  // the camera looks along its +z
-    t.SetPosition(kCameraAim - t.Forward() * kCameraDistance);
-    auto* camera = obj->AddComponent<engine::Camera>();
-    camera->SetOrthographic(true);
-    camera->SetClipPlanes(0.3f, 200.0f);
-    camera->SetClearFlags(engine::CameraClearFlags::Skybox);
-    camera->SetBackgroundColor(engine::Color(0.02f, 0.02f, 0.06f, 1.0f));
-    obj->AddComponent<MainCameraAdapt>();
-    return camera;
-}
 
 // The store's preview: a camera of its own drawing the idle actor into the root's picture.
 engine::Camera* MakePreviewCamera(engine::Transform*& actorPlace) {
@@ -124,7 +100,7 @@ MainSceneObjects BuildMainScene() {
     RegisterGamePanels();
     engine::RenderSettings::SetSkybox(std::make_shared<engine::Material>("Custom/Sky", "Sky"));
 
-    out.camera = MakeGameCamera();
+    out.camera = GameCamera::Create();
     auto* follow = out.camera->GetGameObject()->AddComponent<CameraFollow>();
 
     engine::GameObject* es = engine::GameObject::Create("EventSystem");

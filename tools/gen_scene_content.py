@@ -249,7 +249,7 @@ def mesh_of(boxes):
     return {"vertices": v, "normals": n, "uv": uv, "triangles": t}
 
 
-# The game camera (set up with the scene in game/MainScene.cpp): orthographic, pitched down the road,
+# The game camera (scene/GameCamera.h): orthographic, pitched down the road,
 # right on screen being -z. Things meant to be seen as pictures (backdrop, sky sprites) face it.
 CAMERA_PITCH = 40.0
 CAMERA_AIM = (5.3, 0.0, 0.0)
