@@ -322,21 +322,28 @@ def far_boxes(theme, seed):
         x = 12 + i * 1.1 + rnd.uniform(-0.4, 0.4)
         w = rnd.uniform(*wr)
         h = rnd.uniform(*hr) * 0.6
-        z = side * (2.3 + w / 2 + rnd.uniform(0.0, 2.5))
+        z = side * (2.8 + w / 2 + rnd.uniform(0.0, 2.5))
         boxes.append(((round(x, 3), round(h / 2 - 0.5, 3), round(z, 3)), (round(w, 3), round(h, 3), round(rnd.uniform(*dr), 3))))
     return boxes
+
+
+# Glowing towers per theme: (count, width, height scale); the city and the grid stand in them, the coast
+# has a few lit villas, the sea a few glowing pillars of coral.
+TOWERS = {"NightCity": (8, 1.3, 1.2), "SunsetCoast": (3, 1.6, 0.9), "NeonGrid": (8, 0.7, 1.0),
+          "WinterAurora": (4, 1.1, 0.8), "DeepSea": (5, 0.8, 0.7)}
 
 
 def tower_mesh(theme, seed):
     """Glowing towers on both sides, in front of the skyline, nearest the road."""
     rnd = random.Random(seed)
+    count, w, scale = TOWERS[theme]
     v, n, uv, t = [], [], [], []
-    for i in range(8):
+    step = 30.0 / count
+    for i in range(count):
         side = 1 if i % 2 == 0 else -1
-        x = -4 + i * 3.6 + rnd.uniform(-0.8, 0.8)
-        h = rnd.uniform(*SKYLINES[theme][1]) * 1.3 + 2.0
-        w = 1.1 if theme == "NeonGrid" else 1.4
-        box(v, n, uv, t, (round(x, 3), round(h / 2 - 0.5, 3), round(side * (2.4 + w / 2 + rnd.uniform(0, 0.4)), 3)),
+        x = -4 + i * step + rnd.uniform(-0.3, 0.3) * step
+        h = (rnd.uniform(*SKYLINES[theme][1]) * 1.3 + 2.0) * scale
+        box(v, n, uv, t, (round(x, 3), round(h / 2 - 0.5, 3), round(side * (3.0 + w / 2 + rnd.uniform(0, 0.4)), 3)),
             (w, round(h, 3), w), uv_scale=(1, round(h / 8, 3)))
     return {"vertices": v, "normals": n, "uv": uv, "triangles": t}
 
@@ -461,8 +468,8 @@ def build(row):
         renderer("Backdrop_1", camera_point(0.0, 0.5, back), {"primitive": "Quad", "width": 16, "height": 30}, [],
                  rot=FACING, order=-9),
         renderer("Road", (0, 0, 0), road_mesh(), ["Road_%s" % theme, "Road_Light_%s" % theme]),
-        renderer("Building_L", (0, 0, 0), mesh_of(skyline_boxes(theme, seed + 1, 3.1, 1)), ["Builiding_%s" % theme]),
-        renderer("Building_R", (0, 0, 0), mesh_of(skyline_boxes(theme, seed + 2, 3.1, -1)), ["Builiding_%s" % theme]),
+        renderer("Building_L", (0, 0, 0), mesh_of(skyline_boxes(theme, seed + 1, 3.4, 1)), ["Builiding_%s" % theme]),
+        renderer("Building_R", (0, 0, 0), mesh_of(skyline_boxes(theme, seed + 2, 3.4, -1)), ["Builiding_%s" % theme]),
         renderer("Building_Far", (0, 0, 0), mesh_of(far_boxes(theme, seed + 3)), ["Builiding_%s" % theme]),
         renderer("Tower", (0, 0, 0), tower_mesh(theme, seed + 4), ["Tower_%s_0" % theme]),
         sprite("Orb", camera_point(orb_at[0], orb_at[1], back - 1.0), "Scene_Orb", colour["Orb"], (orb_size,) * 3, -3),
