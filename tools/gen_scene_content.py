@@ -285,6 +285,23 @@ def road_mesh():
     return {"vertices": v, "normals": n, "uv": uv, "triangles": [surface, lights]}
 
 
+def music_line(theme):
+    """The music line: a ribbon along each road edge, leaning outwards so the camera sees it, that rises
+    out of the road (the stripe shader shows it up to its _MaxHeight) once the run has two stars."""
+    v, uv, t = [], [], []
+    for side in (1, -1):
+        base = len(v)
+        v += [[-15, 0, side * 1.85], [40, 0, side * 1.85], [40, 1.2, side * 2.35], [-15, 1.2, side * 2.35]]
+        uv += [[0, 0], [1, 0], [1, 1], [0, 1]]
+        t += [base, base + 1, base + 2, base, base + 2, base + 3]
+    return {"name": "MusicLine", "transform": {"position": [0, 0, 0]},
+            "components": [{"type": "MeshFilter", "mesh": {"vertices": v, "uv": uv, "triangles": t}},
+                           {"type": "MeshRenderer", "material": {"shader": "Custom/Stripe", "name": "MusicLine_%s" % theme,
+                                                                 "colors": {"_StripeColor": [1, 1, 1, 1]},
+                                                                 "floats": {"_MaxHeight": 0, "_AlphaScale": 0.8}}},
+                           {"type": "MusicLine"}]}
+
+
 # The screen shows about 5 units either side of the road's centre: the road takes the middle third, the
 # buildings stand in the outer strips, and the backdrop shows through the gaps between them.
 SKYLINES = {
@@ -476,6 +493,7 @@ def build(row):
         sprite("Horizon", camera_point(0.0, HORIZON_SY, back - 1.5), "Scene_Horizon", colour["Horizon"], (6, 6, 1), -2),
         sprite("Sparkles", camera_point(0.0, 3.0, back - 2.0), "Scene_Sparkles", colour["Sparkles"], (10, 14, 1), -1),
         bubble_fx(colour["Sparkles"]),
+        music_line(theme),
     ]
     tpl = {"name": str(sid), "components": [{"type": "MoonSenceEntity"}], "children": children}
     with open(os.path.join(ROOT, "templates", "%d.json" % sid), "w") as f:

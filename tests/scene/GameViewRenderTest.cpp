@@ -12,7 +12,10 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Shader.h"
+#include "core/events/EventManager.h"
+#include "data/PlayerDataMgr.h"
 #include "game/GameComponentTypes.h"
+#include "scene/DevicePerformanceEvaluator.h"
 #include "scene/GameCamera.h"
 
 using namespace dravo;
@@ -50,6 +53,10 @@ protected:
         auto text = engine::AssetLoader::Instance().LoadSync<engine::TextAsset>("ScenesTable");
         ASSERT_NE(text, nullptr);
         Data().OnInitSceneTable(text->Text());
+        auto res = engine::AssetLoader::Instance().LoadSync<engine::TextAsset>("game_res");
+        ASSERT_NE(res, nullptr);
+        Data().OnInitGameResTable(res->Text());
+        PlayerDataMgr::Instance()->GetPlayerData().guide = 1;  // past the first run: any theme
     }
     void TearDown() override {
         engine::World::Instance().Reset();
@@ -60,7 +67,12 @@ protected:
         SceneTest::TearDown();
     }
 
+    // A theme of the scene chosen the way a run chooses one, then its scene placed.
     MoonSenceEntity* PlaceTheme(int id) {
+        for (int k = 0; k < 500; ++k) {
+            if (Data().CurGameResTable() && Data().CurGameResTable()->scene_id == id) break;
+            Data().GetRandomGameResTable();
+        }
         for (const auto& row : Data().SceneTable())
             if (row.id == id) {
                 MoonSenceEntity* e = Place(row, 8);
@@ -148,6 +160,14 @@ TEST_F(GameViewRenderTest, TheActorStandsLowOnScreenWithThePlatformsAheadAboveIt
     EXPECT_GT(ChangedAround(empty, full, actor, 4), 0.5f) << "the actor is drawn, not hidden or clipped";
     for (size_t i = 0; i < kPlatformsAt.size(); ++i)
         EXPECT_GT(ChangedAround(empty, full, Screen(kPlatformsAt[i]), 3), 0.5f) << "platform " << i << " is drawn";
+
+    // With the second star the music line rises beside the road.
+    if (DevicePerformanceEvaluator::IsLowEndDevice()) return;
+    EventManager::OnPlayMusicLineNotify.BroadCastEvent();
+    Seconds(3.2f);
+    const gltest::Picture line = Render("line");
+    for (float side : {1.0f, -1.0f})
+        EXPECT_GT(ChangedAround(full, line, Screen({8.0f, 0.6f, side * 2.1f}), 2), 0.5f) << "side " << side;
 }
 
 TEST_F(GameViewRenderTest, EveryThemeShowsAPictureAroundTheRoadInItsOwnColours) {
