@@ -47,6 +47,7 @@ engine::Camera* MakePreviewCamera(engine::Transform*& actorPlace) {
     actorPlace = &place->GetTransform();
     engine::GameObject* camObj = engine::GameObject::Create("RtCamera", &stage->GetTransform());
     camObj->GetTransform().SetLocalPosition(glm::vec3(-3.0f, 1.0f, 0.0f));
+    // Cameras look along their +z: the left-handed look-at points +z at the actor.
     camObj->GetTransform().SetRotation(
         glm::quatLookAtLH(glm::normalize(glm::vec3(3.0f, -0.6f, 0.0f)), glm::vec3(0, 1, 0)));
     auto* camera = camObj->AddComponent<engine::Camera>();
