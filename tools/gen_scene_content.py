@@ -262,9 +262,9 @@ BACKDROP_DEPTH = 33.0  # behind the farthest road and building the camera shows,
 # (right, up) on screen and scale.
 HORIZON_V = 0.62
 HORIZON_SY = 0.5 + (HORIZON_V - 0.5) * 30
-ORBS = {"NightCity": ((-2.3, 7.0), 5.0), "SunsetCoast": ((0.0, HORIZON_SY + 0.6), 8.0),
-        "NeonGrid": ((0.0, HORIZON_SY + 2.2), 6.0), "WinterAurora": ((2.6, 7.6), 3.5),
-        "DeepSea": ((-1.8, 8.2), 4.0)}
+ORBS = {"NightCity": ((-2.3, 7.0), 5.0), "SunsetCoast": ((-2.7, HORIZON_SY + 1.4), 7.0),
+        "NeonGrid": ((2.6, HORIZON_SY + 2.4), 5.0), "WinterAurora": ((2.6, 7.6), 3.5),
+        "DeepSea": ((-1.8, 8.2), 4.0)}  # beside the road, which covers the middle of the screen
 
 
 def camera_point(sx, sy, depth):
