@@ -30,7 +30,7 @@
 #include "game/PropCtrl.h"
 #include "game/SettlementPanel.h"
 #include "scene/CameraFollow.h"
-#include "scene/MainCameraAdapt.h"
+#include "scene/GameCamera.h"
 #include "scene/SenceCtrl.h"
 #include "ui/UIButton.h"
 #include "ui/UIManager.h"
@@ -38,25 +38,6 @@
 namespace dravo {
 
 namespace {
-
-// Behind the actor and above the road, looking down it: platforms come up the portrait screen.
-constexpr glm::vec3 kCameraPosition{-5.0f, 6.0f, 0.0f};
-constexpr glm::vec3 kCameraLookAt{5.0f, 0.0f, 0.0f};
-
-engine::Camera* MakeGameCamera() {
-    engine::GameObject* obj = engine::GameObject::Create("Main Camera");
-    obj->SetTag("MainCamera");
-    engine::Transform& t = obj->GetTransform();
-    t.SetPosition(kCameraPosition);
-    t.SetRotation(glm::quatLookAtRH(glm::normalize(kCameraLookAt - kCameraPosition), glm::vec3(0, 1, 0)));
-    auto* camera = obj->AddComponent<engine::Camera>();
-    camera->SetOrthographic(true);
-    camera->SetClipPlanes(0.3f, 200.0f);
-    camera->SetClearFlags(engine::CameraClearFlags::Skybox);
-    camera->SetBackgroundColor(engine::Color(0.02f, 0.02f, 0.06f, 1.0f));
-    obj->AddComponent<MainCameraAdapt>();
-    return camera;
-}
 
 // The store's preview: a camera of its own drawing the idle actor into the root's picture.
 engine::Camera* MakePreviewCamera(engine::Transform*& actorPlace) {
@@ -66,8 +47,9 @@ engine::Camera* MakePreviewCamera(engine::Transform*& actorPlace) {
     actorPlace = &place->GetTransform();
     engine::GameObject* camObj = engine::GameObject::Create("RtCamera", &stage->GetTransform());
     camObj->GetTransform().SetLocalPosition(glm::vec3(-3.0f, 1.0f, 0.0f));
+    // Cameras look along their +z: the left-handed look-at points +z at the actor.
     camObj->GetTransform().SetRotation(
-        glm::quatLookAtRH(glm::normalize(glm::vec3(3.0f, -0.6f, 0.0f)), glm::vec3(0, 1, 0)));
+        glm::quatLookAtLH(glm::normalize(glm::vec3(3.0f, -0.6f, 0.0f)), glm::vec3(0, 1, 0)));
     auto* camera = camObj->AddComponent<engine::Camera>();
     camera->SetOrthographic(true);
     camera->SetOrthographicSize(1.0f);
@@ -117,9 +99,9 @@ MainSceneObjects BuildMainScene() {
     MainSceneObjects out;
     engine::SortingLayers::SetOrder({"Default", "Mask", "Effect", "UI", "TopUI"});
     RegisterGamePanels();
-    engine::RenderSettings::SetSkybox(std::make_shared<engine::Material>("Sky", "Skybox"));
+    engine::RenderSettings::SetSkybox(std::make_shared<engine::Material>("Custom/Sky", "Sky"));
 
-    out.camera = MakeGameCamera();
+    out.camera = GameCamera::Create();
     auto* follow = out.camera->GetGameObject()->AddComponent<CameraFollow>();
 
     engine::GameObject* es = engine::GameObject::Create("EventSystem");

@@ -172,6 +172,14 @@ def backdrop_pixel(theme, s):
             "WinterAurora": winter_aurora, "DeepSea": deep_sea}[theme]
 
 
+def portrait(pixel):
+    """A landscape picture (horizon near 0.4) stretched onto the tall backdrop, its horizon at HORIZON_V."""
+    def at(u, v):
+        old = v / HORIZON_V * 0.4 if v < HORIZON_V else 0.4 + (v - HORIZON_V) / (1 - HORIZON_V) * 0.6
+        return pixel(u, old)
+    return at
+
+
 def write_shared_pictures():
     def orb(u, v):
         d = math.hypot(u - 0.5, v - 0.5) * 2
@@ -241,62 +249,119 @@ def mesh_of(boxes):
     return {"vertices": v, "normals": n, "uv": uv, "triangles": t}
 
 
+# The game camera (scene/GameCamera.h): orthographic, pitched down the road,
+# right on screen being -z. Things meant to be seen as pictures (backdrop, sky sprites) face it.
+CAMERA_PITCH = 40.0
+CAMERA_AIM = (5.3, 0.0, 0.0)
+CAMERA_DISTANCE = 16.0
+FACING = (CAMERA_PITCH, 90.0, 0.0)  # the camera's own rotation: a quad with it faces the camera
+BACKDROP_DEPTH = 33.0  # behind the farthest road and building the camera shows, on the tallest screens
+
+
+# Where the backdrop's horizon falls on screen (units above the centre), and each theme's moon or sun:
+# (right, up) on screen and scale.
+HORIZON_V = 0.62
+HORIZON_SY = 0.5 + (HORIZON_V - 0.5) * 30
+ORBS = {"NightCity": ((-2.3, 7.0), 5.0), "SunsetCoast": ((-2.7, HORIZON_SY + 1.4), 7.0),
+        "NeonGrid": ((2.6, HORIZON_SY + 2.4), 5.0), "WinterAurora": ((2.6, 7.6), 3.5),
+        "DeepSea": ((-1.8, 8.2), 4.0)}  # beside the road, which covers the middle of the screen
+
+
+def camera_point(sx, sy, depth):
+    """The world point sx right and sy up of the screen's centre (world units), depth in front of the camera."""
+    p = math.radians(CAMERA_PITCH)
+    fwd = (math.cos(p), -math.sin(p), 0.0)
+    up = (math.sin(p), math.cos(p), 0.0)
+    right = (0.0, 0.0, -1.0)
+    cam = [CAMERA_AIM[i] - fwd[i] * CAMERA_DISTANCE for i in range(3)]
+    return tuple(round(cam[i] + fwd[i] * depth + up[i] * sy + right[i] * sx, 3) for i in range(3))
+
+
 def road_mesh():
     v, n, uv, surface, lights = [], [], [], [], []
-    box(v, n, uv, surface, (30, -0.35, 0), (90, 0.3, 3.2))
+    box(v, n, uv, surface, (27.5, -0.35, 0), (95, 0.3, 3.2))
     for z in (1.7, -1.7):
-        box(v, n, uv, lights, (30, -0.15, z), (90, 0.08, 0.16))
+        box(v, n, uv, lights, (27.5, -0.15, z), (95, 0.08, 0.16))
     return {"vertices": v, "normals": n, "uv": uv, "triangles": [surface, lights]}
 
 
+def music_line(theme):
+    """The music line: a ribbon along each road edge, leaning outwards so the camera sees it, that rises
+    out of the road (the stripe shader shows it up to its _MaxHeight) once the run has two stars."""
+    v, uv, t = [], [], []
+    for side in (1, -1):
+        base = len(v)
+        v += [[-15, 0, side * 1.85], [40, 0, side * 1.85], [40, 1.2, side * 2.35], [-15, 1.2, side * 2.35]]
+        uv += [[0, 0], [1, 0], [1, 1], [0, 1]]
+        t += [base, base + 1, base + 2, base, base + 2, base + 3]
+    return {"name": "MusicLine", "transform": {"position": [0, 0, 0]},
+            "components": [{"type": "MeshFilter", "mesh": {"vertices": v, "uv": uv, "triangles": t}},
+                           {"type": "MeshRenderer", "material": {"shader": "Custom/Stripe", "name": "MusicLine_%s" % theme,
+                                                                 "colors": {"_StripeColor": [1, 1, 1, 1]},
+                                                                 "floats": {"_MaxHeight": 0, "_AlphaScale": 0.8}}},
+                           {"type": "MusicLine"}]}
+
+
+# The screen shows about 5 units either side of the road's centre: the road takes the middle third, the
+# buildings stand in the outer strips, and the backdrop shows through the gaps between them.
 SKYLINES = {
-    # (count, width range, height range, gap range, depth)
-    "NightCity": (14, (2.0, 3.5), (5.0, 16.0), (0.4, 1.2), 3.0),
-    "SunsetCoast": (10, (2.5, 4.5), (1.5, 4.0), (1.5, 3.5), 3.0),
-    "NeonGrid": (18, (0.8, 1.4), (4.0, 14.0), (1.0, 2.0), 0.9),
-    "WinterAurora": (16, (1.0, 2.0), (1.5, 5.0), (0.6, 1.6), 1.8),
-    "DeepSea": (14, (0.8, 2.2), (2.0, 9.0), (0.8, 2.2), 1.4),
+    # (width range, height range, gap range, depth range, lateral spread)
+    "NightCity": ((1.4, 2.4), (3.0, 9.0), (0.2, 0.6), (1.6, 2.6), 0.6),
+    "SunsetCoast": ((2.2, 3.6), (0.8, 2.2), (1.2, 2.8), (1.6, 2.4), 1.4),
+    "NeonGrid": ((0.5, 0.9), (2.5, 8.0), (0.9, 1.6), (0.5, 0.9), 0.3),
+    "WinterAurora": ((1.0, 1.8), (1.2, 3.6), (0.4, 1.2), (1.2, 2.0), 1.0),
+    "DeepSea": ((0.6, 1.6), (1.5, 6.0), (0.6, 1.8), (0.6, 1.4), 1.6),
 }
 
 
-def skyline_boxes(theme, seed, z_near, sign, x_from=-8.0, x_to=70.0):
+def skyline_boxes(theme, seed, z_near, sign, x_from=-14.0, x_to=34.0):
     rnd = random.Random(seed)
-    count, wr, hr, gr, depth = SKYLINES[theme]
+    wr, hr, gr, dr, spread = SKYLINES[theme]
     boxes, x = [], x_from
     while x < x_to:
         w = rnd.uniform(*wr)
-        h = rnd.uniform(*hr) * (1.0 + 0.6 * max(0.0, x) / x_to)
-        d = depth * rnd.uniform(0.7, 1.3)
-        z = sign * (z_near + d / 2 + rnd.uniform(0.0, 1.5))
+        # Lower by the actor, taller further up the road, so the near road stays clear.
+        h = rnd.uniform(*hr) * (0.6 + 0.8 * smooth(-6.0, 24.0, x))
+        d = rnd.uniform(*dr)
+        z = sign * (z_near + d / 2 + rnd.uniform(0.0, spread))
         boxes.append(((round(x + w / 2, 3), round(h / 2 - 0.5, 3), round(z, 3)), (round(w, 3), round(h, 3), round(d, 3))))
         x += w + rnd.uniform(*gr)
     return boxes
 
 
 def far_boxes(theme, seed):
+    """Low blocks up the road beside it, half lost in the fog: the town (or reef, or grid) ahead."""
     rnd = random.Random(seed)
-    _, wr, hr, _, _ = SKYLINES[theme]
+    wr, hr, _, dr, _ = SKYLINES[theme]
     boxes = []
-    for i in range(12):
-        z = -24 + i * 4.2 + rnd.uniform(-1, 1)
-        w = rnd.uniform(*wr) * 1.6
-        if abs(z) < 4.5 + w / 2:  # the road runs on through the gap
-            continue
-        h = rnd.uniform(*hr) * 1.5
-        boxes.append(((round(48 + rnd.uniform(0, 6), 3), round(h / 2 - 0.5, 3), round(z, 3)), (round(w, 3), round(h, 3), round(w, 3))))
+    for i in range(14):
+        side = 1 if i % 2 == 0 else -1
+        x = 12 + i * 1.1 + rnd.uniform(-0.4, 0.4)
+        w = rnd.uniform(*wr)
+        h = rnd.uniform(*hr) * 0.6
+        z = side * (2.8 + w / 2 + rnd.uniform(0.0, 2.5))
+        boxes.append(((round(x, 3), round(h / 2 - 0.5, 3), round(z, 3)), (round(w, 3), round(h, 3), round(rnd.uniform(*dr), 3))))
     return boxes
 
 
+# Glowing towers per theme: (count, width, height scale); the city and the grid stand in them, the coast
+# has a few lit villas, the sea a few glowing pillars of coral.
+TOWERS = {"NightCity": (8, 1.3, 1.2), "SunsetCoast": (3, 1.6, 0.9), "NeonGrid": (8, 0.7, 1.0),
+          "WinterAurora": (4, 1.1, 0.8), "DeepSea": (5, 0.8, 0.7)}
+
+
 def tower_mesh(theme, seed):
+    """Glowing towers on both sides, in front of the skyline, nearest the road."""
     rnd = random.Random(seed)
+    count, w, scale = TOWERS[theme]
     v, n, uv, t = [], [], [], []
-    for i in range(6):
+    step = 30.0 / count
+    for i in range(count):
         side = 1 if i % 2 == 0 else -1
-        x = 8 + i * 9 + rnd.uniform(-2, 2)
-        h = rnd.uniform(*SKYLINES[theme][2]) * 1.5 + 4
-        w = 2.2
-        box(v, n, uv, t, (round(x, 3), round(h / 2 - 0.5, 3), side * (9.5 + rnd.uniform(0, 3))), (w, round(h, 3), w),
-            uv_scale=(1, round(h / 8, 3)))
+        x = -4 + i * step + rnd.uniform(-0.3, 0.3) * step
+        h = (rnd.uniform(*SKYLINES[theme][1]) * 1.3 + 2.0) * scale
+        box(v, n, uv, t, (round(x, 3), round(h / 2 - 0.5, 3), round(side * (3.0 + w / 2 + rnd.uniform(0, 0.4)), 3)),
+            (w, round(h, 3), w), uv_scale=(1, round(h / 8, 3)))
     return {"vertices": v, "normals": n, "uv": uv, "triangles": t}
 
 
@@ -315,15 +380,18 @@ def rgba(values, alpha=1.0):
     return [round(x, 3) for x in v[:3]] + [round(alpha if len(values) < 4 else v[3], 3)]
 
 
-def renderer(name, pos, mesh, materials, rot=(0, 0, 0), scale=(1, 1, 1), active=True):
+def renderer(name, pos, mesh, materials, rot=(0, 0, 0), scale=(1, 1, 1), active=True, order=0):
+    mr = {"type": "MeshRenderer", "materials": materials}
+    if order:
+        mr["sortingOrder"] = order
     node = {"name": name, "active": active,
             "transform": {"position": list(pos), "rotation": list(rot), "scale": list(scale)},
-            "components": [{"type": "MeshFilter", "mesh": mesh}, {"type": "MeshRenderer", "materials": materials}]}
+            "components": [{"type": "MeshFilter", "mesh": mesh}, mr]}
     return node
 
 
 def sprite(name, pos, picture, color, scale, order):
-    return {"name": name, "transform": {"position": list(pos), "rotation": [0, 90, 0], "scale": list(scale)},
+    return {"name": name, "transform": {"position": list(pos), "rotation": list(FACING), "scale": list(scale)},
             "components": [{"type": "SpriteRenderer", "sprite": picture, "color": color, "sortingOrder": order}]}
 
 
@@ -354,6 +422,23 @@ def bubble_fx(colour):
             "children": children}
 
 
+# Fog (start, end) in depth from the camera: the actor stands about 12 in, the road's far end on screen
+# about 27, the backdrop at BACKDROP_DEPTH. The fog starts near the actor and thickens up the road.
+FOG = {"NightCity": (12.0, 44.0), "SunsetCoast": (14.0, 52.0), "NeonGrid": (13.0, 48.0),
+       "WinterAurora": (11.0, 40.0), "DeepSea": (8.0, 36.0)}
+
+
+def ensure_fog(table):
+    changed = False
+    for row in table:
+        start, end = FOG[THEMES[row["id"]]]
+        for s in row["renderSettings"]:
+            if (s["fogStartDistance"], s["fogEndDistance"]) != (start, end):
+                s["fogStartDistance"], s["fogEndDistance"] = start, end
+                changed = True
+    return changed
+
+
 def ensure_tower_entries(table):
     """Every colour set of every scene row names its glowing towers."""
     changed = False
@@ -372,7 +457,7 @@ def build(row):
     sets = row["renderSettings"]
     for i, s in enumerate(sets):
         pic = "Backdrop_%s_%d" % (theme, i)
-        write_png(pic, 256, 128, backdrop_pixel(theme, s))
+        write_png(pic, 160, 300, portrait(backdrop_pixel(theme, s)))
         material(pic, "Custom_/EnssionCutOut", floats={"_AlphaScale": 1.0, "_Cutoff": 0.01},
                  colors={"_Color": [1, 1, 1, 1], "_EmissionColor": [0.55, 0.55, 0.55, 1]},
                  textures={"_MainTex": pic, "_EmissionTex": pic})
@@ -390,22 +475,25 @@ def build(row):
              colors={"_Color": rgba(colour["Building_L"][0:4]), "_SnowColor": rgba(colour["Building_L"][4:8])})
 
     seed = sid * 7
+    back = BACKDROP_DEPTH
+    orb_at, orb_size = ORBS[theme]
+    # The backdrop and the sky sprites are drawn first (negative orders) so that the glowing towers,
+    # blended as they are, still cover them.
     children = [
-        renderer("Backdrop", (72.0, 10.0, 0.0), {"primitive": "Quad", "width": 150, "height": 75}, [],
-                 rot=(0, 90, 0), active=False),
-        renderer("Backdrop_1", (72.5, 10.0, 0.0), {"primitive": "Quad", "width": 150, "height": 75}, [],
-                 rot=(0, 90, 0)),
+        renderer("Backdrop", camera_point(0.0, 0.5, back + 0.5), {"primitive": "Quad", "width": 16, "height": 30}, [],
+                 rot=FACING, active=False, order=-10),
+        renderer("Backdrop_1", camera_point(0.0, 0.5, back), {"primitive": "Quad", "width": 16, "height": 30}, [],
+                 rot=FACING, order=-9),
         renderer("Road", (0, 0, 0), road_mesh(), ["Road_%s" % theme, "Road_Light_%s" % theme]),
-        renderer("Building_L", (0, 0, 0), mesh_of(skyline_boxes(theme, seed + 1, 4.0, 1)), ["Builiding_%s" % theme]),
-        renderer("Building_R", (0, 0, 0), mesh_of(skyline_boxes(theme, seed + 2, 4.0, -1)), ["Builiding_%s" % theme]),
+        renderer("Building_L", (0, 0, 0), mesh_of(skyline_boxes(theme, seed + 1, 3.4, 1)), ["Builiding_%s" % theme]),
+        renderer("Building_R", (0, 0, 0), mesh_of(skyline_boxes(theme, seed + 2, 3.4, -1)), ["Builiding_%s" % theme]),
         renderer("Building_Far", (0, 0, 0), mesh_of(far_boxes(theme, seed + 3)), ["Builiding_%s" % theme]),
         renderer("Tower", (0, 0, 0), tower_mesh(theme, seed + 4), ["Tower_%s_0" % theme]),
-        sprite("Orb", (60.0, {"SunsetCoast": 6.0, "NeonGrid": 9.0}.get(theme, 18.0),
-                       {"SunsetCoast": 0.0, "NeonGrid": 0.0}.get(theme, -14.0)),
-               "Scene_Orb", colour["Orb"], (9, 9, 9) if theme != "SunsetCoast" else (14, 14, 14), 1),
-        sprite("Horizon", (58.0, 2.5, 0.0), "Scene_Horizon", colour["Horizon"], (60, 10, 1), 2),
-        sprite("Sparkles", (55.0, 16.0, 0.0), "Scene_Sparkles", colour["Sparkles"], (40, 20, 1), 3),
+        sprite("Orb", camera_point(orb_at[0], orb_at[1], back - 1.0), "Scene_Orb", colour["Orb"], (orb_size,) * 3, -3),
+        sprite("Horizon", camera_point(0.0, HORIZON_SY, back - 1.5), "Scene_Horizon", colour["Horizon"], (6, 6, 1), -2),
+        sprite("Sparkles", camera_point(0.0, 3.0, back - 2.0), "Scene_Sparkles", colour["Sparkles"], (10, 14, 1), -1),
         bubble_fx(colour["Sparkles"]),
+        music_line(theme),
     ]
     tpl = {"name": str(sid), "components": [{"type": "MoonSenceEntity"}], "children": children}
     with open(os.path.join(ROOT, "templates", "%d.json" % sid), "w") as f:
@@ -417,7 +505,8 @@ def main():
     path = os.path.join(ROOT, "tables", "ScenesTable.json")
     with open(path, encoding="utf-8") as f:
         table = json.load(f)
-    if ensure_tower_entries(table):
+    towers = ensure_tower_entries(table)
+    if ensure_fog(table) or towers:
         with open(path, "w", encoding="utf-8") as f:
             json.dump(table, f, indent=2, ensure_ascii=False)
             f.write("\n")

@@ -16,8 +16,15 @@ uniform mat4 uProjection;
 out vec2 vUV;
 void main() {
     vUV = aUV * _MainTex_ST.xy + _MainTex_ST.zw;
-    // Drawn at the far plane whatever its size.
     vec4 p = uProjection * mat4(mat3(uView)) * vec4(aPosition, 1.0);
+    if (uProjection[3][3] == 1.0) {
+        // An orthographic view sees the box flat and only as big as it is: blown up, it covers the
+        // screen, and the picture spans the screen from bottom to top.
+        p = uProjection * mat4(mat3(uView)) * vec4(aPosition * 1.0e4, 1.0);
+        vUV = (p.xy * 0.5 + 0.5) * _MainTex_ST.xy + _MainTex_ST.zw;
+        p.w = 1.0;
+    }
+    // Drawn at the far plane whatever its size.
     gl_Position = p.xyww;
 }
 #endif

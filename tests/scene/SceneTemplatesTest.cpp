@@ -3,6 +3,7 @@
 
 #include "SceneTestSupport.h"
 #include "core/events/EventManager.h"
+#include "data/PlayerDataMgr.h"
 #include "engine/assets/Asset.h"
 
 using namespace dravo;
@@ -31,9 +32,17 @@ protected:
             if (row.id == id) return &row;
         return nullptr;
     }
+    // Places a packaged scene with a theme of it chosen the way a run chooses one (the music line
+    // reads the theme's line colours).
     MoonSenceEntity* PlacePackaged(int id) {
         const SceneResTable* row = SceneRow(id);
         if (!row) return nullptr;
+        PlayerDataMgr::Instance()->GetPlayerData().guide = 1;  // past the first run: any theme
+        for (int k = 0; k < 500; ++k) {
+            if (Data().CurGameResTable() && Data().CurGameResTable()->scene_id == id) break;
+            Data().GetRandomGameResTable();
+        }
+        EXPECT_EQ(Data().CurGameResTable() ? Data().CurGameResTable()->scene_id : 0, id);
         return Place(*row, 8);
     }
     static engine::Renderer* Child(MoonSenceEntity* e, const std::string& name) {
