@@ -13,7 +13,7 @@ Transform& Component::GetTransform() const { return m_GameObject->GetTransform()
 const std::string& Component::Name() const { return m_GameObject->Name(); }
 
 bool Component::IsActiveAndEnabled() const {
-    return m_Enabled && !m_Destroyed && m_GameObject && m_GameObject->ActiveInHierarchy();
+    return m_Enabled && !m_Destroyed && m_GameObject && m_GameObject->m_ActiveInHierarchy;
 }
 
 void Component::SetEnabled(bool enabled) {
@@ -88,10 +88,12 @@ void GameObject::DestroyImmediate(Component* component) {
     if (component) World::Instance().DestroyComponentNow(component);
 }
 
-bool GameObject::ActiveInHierarchy() const {
-    for (const Transform* t = &m_Transform; t; t = t->GetParent())
-        if (!t->GetGameObject()->m_ActiveSelf) return false;
-    return true;
+void GameObject::RefreshActiveInHierarchy() {
+    const Transform* parent = m_Transform.GetParent();
+    bool now = m_ActiveSelf && (!parent || parent->GetGameObject()->m_ActiveInHierarchy);
+    if (now == m_ActiveInHierarchy) return;  // the subtree below already agrees
+    m_ActiveInHierarchy = now;
+    for (Transform* c : m_Transform.Children()) c->GetGameObject()->RefreshActiveInHierarchy();
 }
 
 void GameObject::CollectPreOrder(std::vector<GameObject*>& out) {
@@ -121,6 +123,7 @@ void GameObject::SetActive(bool active) {
     if (m_ActiveSelf == active || m_Destroyed) return;
     bool was = ActiveInHierarchy();
     m_ActiveSelf = active;
+    RefreshActiveInHierarchy();
     OnHierarchyChanged(was);
 }
 

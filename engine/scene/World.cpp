@@ -15,6 +15,7 @@ World& World::Instance() {
 
 GameObject* World::Adopt(std::unique_ptr<GameObject> obj) {
     GameObject* raw = obj.get();
+    ++m_Counters.objectsCreated;
     m_Owned.push_back(std::move(obj));
     m_ObjectOrder.push_back(raw);
     return raw;
@@ -30,21 +31,41 @@ GameObject* World::Find(const std::string& name) const {
 
 template <typename F>
 void World::Walk(F&& f) {
-    // Snapshot: components added during the walk wait for the next one.
-    std::vector<Component*> snapshot = m_Components;
+    // Snapshot: components added during the walk wait for the next one. Each walk depth keeps its
+    // snapshot buffer, so a frame's walks copy into memory they already own.
+    if (m_WalkBuffers.size() <= static_cast<size_t>(m_WalkDepth)) m_WalkBuffers.emplace_back();
+    std::vector<Component*>& snapshot = m_WalkBuffers[static_cast<size_t>(m_WalkDepth)];
+    snapshot.assign(m_Components.begin(), m_Components.end());
     ++m_WalkDepth;
     CompactHold hold(*this);
     for (Component* c : snapshot)
-        if (!c->m_Destroyed && !c->m_DestroyPending && c->IsActiveAndEnabled()) f(c);
+        if (!c->m_Destroyed && !c->m_DestroyPending && c->m_Enabled && c->m_GameObject &&
+            c->m_GameObject->m_ActiveInHierarchy)
+            f(c);
     --m_WalkDepth;
+    snapshot.clear();
+}
+
+void World::RunHooks(const HookList& hooks, float dt) {
+    // Every hook present when the pass begins runs, even one removed by an earlier hook; hooks added
+    // during the pass wait for the next frame. The snapshot shares the hooks, so it copies no function.
+    if (m_HookBuffers.size() <= static_cast<size_t>(m_HookDepth)) m_HookBuffers.emplace_back();
+    auto& snapshot = m_HookBuffers[static_cast<size_t>(m_HookDepth)];
+    snapshot.clear();
+    for (auto& h : hooks) snapshot.push_back(h.second);
+    ++m_HookDepth;
+    for (size_t i = 0; i < snapshot.size(); ++i) (*snapshot[i])(dt);
+    --m_HookDepth;
+    snapshot.clear();
 }
 
 void World::DeliverMessages() {
     // Messages queued while delivering wait for the next frame.
     CompactHold hold(*this);
-    std::deque<Message> batch;
+    std::deque<Message> batch;  // only built when there is mail: an empty deque still allocates
     {
         std::lock_guard<std::mutex> lock(m_MessageMutex);
+        if (m_Messages.empty()) return;
         batch.swap(m_Messages);
     }
     for (Message& m : batch) {
@@ -60,10 +81,7 @@ void World::DeliverMessages() {
 
 void World::Frame(Ticks frameTicks) {
     Time::BeginFrame(frameTicks);
-    if (!m_InputHooks.empty()) {
-        auto hooks = m_InputHooks;
-        for (auto& [id, hook] : hooks) hook(Time::DeltaTime());
-    }
+    if (!m_InputHooks.empty()) RunHooks(m_InputHooks, Time::DeltaTime());
     DeliverMessages();
     Walk([](Component* c) {
         if (!c->m_Started) {
@@ -91,8 +109,7 @@ void World::Frame(Ticks frameTicks) {
     float dt = Time::DeltaTime();
     {
         CompactHold hold(*this);
-        auto hooks = m_Hooks;
-        for (auto& [id, hook] : hooks) hook(dt);
+        RunHooks(m_Hooks, dt);
     }
     FlushDestroys();
 }
@@ -133,7 +150,7 @@ void World::LoadScene() {
 
 int World::AddLateFrameHook(FrameHook hook) {
     int id = m_NextHookId++;
-    m_Hooks.emplace_back(id, std::move(hook));
+    m_Hooks.emplace_back(id, std::make_shared<FrameHook>(std::move(hook)));
     return id;
 }
 
@@ -144,7 +161,7 @@ void World::RemoveLateFrameHook(int id) {
 
 int World::AddInputHook(FrameHook hook) {
     int id = m_NextHookId++;
-    m_InputHooks.emplace_back(id, std::move(hook));
+    m_InputHooks.emplace_back(id, std::make_shared<FrameHook>(std::move(hook)));
     return id;
 }
 
@@ -192,6 +209,7 @@ void World::DestroyComponentNow(Component* c) {
         c->OnDisable();
     }
     c->m_Destroyed = true;
+    ++m_Counters.componentsDestroyed;
     if (c->m_Awoken) c->OnDestroy();
     m_NeedsCompact = true;
     CompactIfDue();
@@ -219,9 +237,11 @@ void World::DestroyNow(GameObject* obj) {
             Component* c = n->m_Components[i].get();
             if (c->m_Destroyed) continue;
             c->m_Destroyed = true;
+            ++m_Counters.componentsDestroyed;
             if (c->m_Awoken) c->OnDestroy();
         }
         n->m_Destroyed = true;
+        ++m_Counters.objectsDestroyed;
         for (auto& listener : m_DestroyListeners) listener(n);
     }
     obj->GetTransform().DetachFromParent();

@@ -1,6 +1,8 @@
 #include "engine/ui/ComponentCast.h"
 #include "engine/ui/UiRaycaster.h"
 
+#include <deque>
+
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -37,7 +39,8 @@ struct HitWalk {
     glm::vec2 point;
     const Canvas* owner;
     std::vector<Graphic*>& hits;
-    std::vector<const ICanvasRaycastFilter*> filters;
+    std::vector<const ICanvasRaycastFilter*>& filters;
+    std::vector<Graphic*>& scratch;
 
     void Visit(GameObject* obj, const UiRect& parentRect, bool parentHasRect, bool allowed) {
         if (!obj->ActiveInHierarchy() || obj->IsDestroyed()) return;
@@ -81,33 +84,64 @@ struct HitWalk {
         for (Transform* t : obj->GetTransform().Children()) Visit(t->GetGameObject(), rect, rt != nullptr, allowed);
         filters.resize(filterMark);
     }
-    std::vector<Graphic*> scratch;
 };
 
 }  // namespace
 
-std::vector<Graphic*> UiRaycaster::RaycastAll(glm::vec2 p) {
-    std::vector<Graphic*> hits;
-    auto canvases = Canvas::SortedCanvases();
-    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+namespace {
+
+// Every touch raycasts each frame; the lists of a raycast are kept between calls (one set per
+// nesting depth, should a filter raycast) so that a touch allocates nothing.
+struct Scratch {
+    std::vector<Canvas*> canvases;
+    std::vector<Graphic*> inCanvas, graphics, hits;
+    std::vector<const ICanvasRaycastFilter*> filters;
+};
+std::deque<Scratch> s_Scratch;
+size_t s_Depth = 0;
+
+// Appends the hits to `out`, topmost first, and returns the topmost. Without `out` only the topmost
+// is wanted, so the walk stops after the front canvas that has any hit.
+Graphic* Raycast(glm::vec2 p, std::vector<Graphic*>* out) {
+    if (s_Scratch.size() <= s_Depth) s_Scratch.emplace_back();
+    Scratch& s = s_Scratch[s_Depth++];
+    bool firstCanvasOnly = out == nullptr;
+    std::vector<Graphic*>& hits = out ? *out : s.hits;
+    hits.clear();
+    Canvas::SortedCanvases(s.canvases);
+    for (auto it = s.canvases.rbegin(); it != s.canvases.rend(); ++it) {
         Canvas* c = *it;
         if (!c->RaycastEnabled()) continue;
-        std::vector<Graphic*> inCanvas;
-        HitWalk walk{p, c, inCanvas, {}, {}};
+        s.inCanvas.clear();
+        s.filters.clear();
+        s.graphics.clear();
+        HitWalk walk{p, c, s.inCanvas, s.filters, s.graphics};
         GameObject* root = c->GetGameObject();
         RectTransform* rootRt = RectTransform::Of(root);
         RectTransform* parentRt = rootRt ? rootRt->ParentRectTransform() : nullptr;
         Transform* parent = root->GetTransform().GetParent();
         bool allowed = !parent || CanvasGroup::AllowsRaycasts(parent->GetGameObject());
         walk.Visit(root, parentRt ? parentRt->Rect() : UiRect{}, parentRt != nullptr, allowed);
-        hits.insert(hits.end(), inCanvas.rbegin(), inCanvas.rend());
+        hits.insert(hits.end(), s.inCanvas.rbegin(), s.inCanvas.rend());
+        if (firstCanvasOnly && !hits.empty()) break;
     }
+    Graphic* top = hits.empty() ? nullptr : hits.front();
+    s.hits.clear();
+    --s_Depth;
+    return top;
+}
+
+}  // namespace
+
+std::vector<Graphic*> UiRaycaster::RaycastAll(glm::vec2 p) {
+    std::vector<Graphic*> hits;
+    Raycast(p, &hits);
     return hits;
 }
 
 GameObject* UiRaycaster::RaycastTop(glm::vec2 p) {
-    auto hits = RaycastAll(p);
-    return hits.empty() ? nullptr : hits.front()->GetGameObject();
+    Graphic* top = Raycast(p, nullptr);
+    return top ? top->GetGameObject() : nullptr;
 }
 
 }  // namespace engine
