@@ -19,6 +19,7 @@ bool Component::IsActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
     if (m_Enabled == enabled) return;
     m_Enabled = enabled;
+    World::Instance().UpdateWalkable(this);
     SyncEnabledState();
 }
 
@@ -93,6 +94,7 @@ void GameObject::RefreshActiveInHierarchy() {
     bool now = m_ActiveSelf && (!parent || parent->GetGameObject()->m_ActiveInHierarchy);
     if (now == m_ActiveInHierarchy) return;  // the subtree below already agrees
     m_ActiveInHierarchy = now;
+    for (auto& c : m_Components) World::Instance().UpdateWalkable(c.get());
     for (Transform* c : m_Transform.Children()) c->GetGameObject()->RefreshActiveInHierarchy();
 }
 
@@ -132,6 +134,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     raw->m_GameObject = this;
     m_Components.push_back(std::move(c));
     World::Instance().Register(raw);
+    World::Instance().UpdateWalkable(raw);
     raw->SyncEnabledState();
 }
 

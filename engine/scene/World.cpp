@@ -29,21 +29,48 @@ GameObject* World::Find(const std::string& name) const {
     return nullptr;
 }
 
+void World::Register(Component* c) {
+    ++m_Counters.componentsCreated;
+    c->m_Seq = m_NextSeq++;
+    m_Components.push_back(c);
+}
+
+void World::UpdateWalkable(Component* c) {
+    bool want = c->m_Enabled && !c->m_Destroyed && c->m_GameObject && c->m_GameObject->m_ActiveInHierarchy;
+    if (want == c->m_Walkable) return;
+    c->m_Walkable = want;
+    ++m_WalkableVersion;
+    auto bySeq = [](const Component* a, const Component* b) { return a->m_Seq < b->m_Seq; };
+    auto at = std::lower_bound(m_Walkable.begin(), m_Walkable.end(), c, bySeq);
+    if (want)
+        m_Walkable.insert(at, c);
+    else if (at != m_Walkable.end() && *at == c)
+        m_Walkable.erase(at);
+}
+
 template <typename F>
 void World::Walk(F&& f) {
-    // Snapshot: components added during the walk wait for the next one. Each walk depth keeps its
-    // snapshot buffer, so a frame's walks copy into memory they already own.
-    if (m_WalkBuffers.size() <= static_cast<size_t>(m_WalkDepth)) m_WalkBuffers.emplace_back();
-    std::vector<Component*>& snapshot = m_WalkBuffers[static_cast<size_t>(m_WalkDepth)];
-    snapshot.assign(m_Components.begin(), m_Components.end());
+    // Visits, in registration order, every component that was registered when the walk began and is
+    // enabled and on an active object when its turn comes: one switched on by an earlier component of
+    // the same walk is visited in it, one made during the walk waits for the next. The walk follows
+    // m_Walkable as it changes, by order number, so parked pool objects cost nothing.
+    const uint64_t last = m_NextSeq - 1;
     ++m_WalkDepth;
     CompactHold hold(*this);
-    for (Component* c : snapshot)
-        if (!c->m_Destroyed && !c->m_DestroyPending && c->m_Enabled && c->m_GameObject &&
-            c->m_GameObject->m_ActiveInHierarchy)
-            f(c);
+    auto bySeq = [](uint64_t seq, const Component* c) { return seq < c->m_Seq; };
+    size_t i = 0;
+    while (i < m_Walkable.size()) {
+        Component* c = m_Walkable[i];
+        if (c->m_Seq > last) break;
+        uint64_t version = m_WalkableVersion;
+        if (!c->m_DestroyPending) f(c);
+        if (m_WalkableVersion == version)
+            ++i;
+        else
+            i = static_cast<size_t>(std::upper_bound(m_Walkable.begin(), m_Walkable.end(), c->m_Seq, bySeq) -
+                                    m_Walkable.begin());
+    }
     --m_WalkDepth;
-    snapshot.clear();
 }
 
 void World::RunHooks(const HookList& hooks, float dt) {
@@ -209,6 +236,7 @@ void World::DestroyComponentNow(Component* c) {
         c->OnDisable();
     }
     c->m_Destroyed = true;
+    UpdateWalkable(c);
     ++m_Counters.componentsDestroyed;
     if (c->m_Awoken) c->OnDestroy();
     m_NeedsCompact = true;
@@ -237,6 +265,7 @@ void World::DestroyNow(GameObject* obj) {
             Component* c = n->m_Components[i].get();
             if (c->m_Destroyed) continue;
             c->m_Destroyed = true;
+            UpdateWalkable(c);
             ++m_Counters.componentsDestroyed;
             if (c->m_Awoken) c->OnDestroy();
         }

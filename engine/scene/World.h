@@ -107,10 +107,9 @@ private:
     friend class Component;
     World() = default;
     GameObject* Adopt(std::unique_ptr<GameObject> obj);
-    void Register(Component* c) {
-        ++m_Counters.componentsCreated;
-        m_Components.push_back(c);
-    }
+    void Register(Component* c);
+    // Keeps m_Walkable, the components a walk can call, in step with a component's flags.
+    void UpdateWalkable(Component* c);
     void QueueDestroy(GameObject* obj);
     void QueueDestroy(Component* c);
     void FlushDestroys();
@@ -127,6 +126,11 @@ private:
     std::vector<std::unique_ptr<GameObject>> m_Owned;
     std::vector<GameObject*> m_ObjectOrder;
     std::vector<Component*> m_Components;
+    // The enabled, undestroyed components of active objects, in registration order: the frame's
+    // walks visit these rather than every parked component of the pools.
+    std::vector<Component*> m_Walkable;
+    uint64_t m_NextSeq = 1;
+    uint64_t m_WalkableVersion = 0;  // bumped on every change of m_Walkable
     std::vector<GameObject*> m_PendingObjects;
     std::vector<Component*> m_PendingComponents;
     struct Message {
@@ -140,7 +144,6 @@ private:
     HookList m_Hooks;
     HookList m_InputHooks;
     // Reused per nesting depth, so the frame's snapshots allocate nothing once grown.
-    std::deque<std::vector<Component*>> m_WalkBuffers;  // a deque: deeper walks never move outer buffers
     std::deque<std::vector<std::shared_ptr<FrameHook>>> m_HookBuffers;
     int m_HookDepth = 0;
     Counters m_Counters;
