@@ -64,12 +64,22 @@ T* ComponentCast(Component* c) {
     if (!c) return nullptr;
     constexpr std::ptrdiff_t kNotDerived = PTRDIFF_MIN;
     static detail::CastTable s_Offset;
+    // The last type asked about answers first: runs of one type (rect transforms up a chain) are common.
+    static const std::type_info* s_LastType = nullptr;
+    static std::ptrdiff_t s_LastOffset = 0;
     const std::type_info* type = &typeid(*c);
-    std::ptrdiff_t off = s_Offset.Find(type);
-    if (off == detail::CastTable::kUnknown) {
-        T* t = dynamic_cast<T*>(c);
-        off = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNotDerived;
-        s_Offset.Insert(type, off);
+    std::ptrdiff_t off;
+    if (type == s_LastType) {
+        off = s_LastOffset;
+    } else {
+        off = s_Offset.Find(type);
+        if (off == detail::CastTable::kUnknown) {
+            T* t = dynamic_cast<T*>(c);
+            off = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNotDerived;
+            s_Offset.Insert(type, off);
+        }
+        s_LastType = type;
+        s_LastOffset = off;
     }
     if (off == kNotDerived) return nullptr;
     return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + off);
