@@ -8,6 +8,8 @@
 //    made or destroyed. Figures only: nothing here fails on time.
 #include <benchmark/benchmark.h>
 
+#include <execinfo.h>
+#include <fcntl.h>
 #include <sndfile.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -57,10 +59,26 @@ namespace fs = std::filesystem;
 
 namespace {
 std::atomic<uint64_t> g_Allocations{0};
+// With DRAVO_BENCH_TRACE_ALLOCS=N the stack of every Nth allocation made in a playing frame goes
+// to stderr: how to find what still allocates in the steady state.
+std::atomic<bool> g_TracePlaying{false};
+uint64_t g_TraceEvery = 0;
+thread_local bool t_InTrace = false;
+
+void TraceAllocation(uint64_t count) {
+    if (!g_TracePlaying.load(std::memory_order_relaxed) || t_InTrace || count % g_TraceEvery != 0) return;
+    t_InTrace = true;
+    void* frames[24];
+    int n = backtrace(frames, 24);
+    std::fputs("-- allocation in a playing frame:\n", stderr);
+    backtrace_symbols_fd(frames, n, 2);
+    t_InTrace = false;
 }
+}  // namespace
 
 void* operator new(std::size_t n) {
-    g_Allocations.fetch_add(1, std::memory_order_relaxed);
+    uint64_t count = g_Allocations.fetch_add(1, std::memory_order_relaxed) + 1;
+    if (g_TraceEvery) TraceAllocation(count);
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
@@ -216,7 +234,7 @@ protected:
 
 struct FrameCounts {
     uint64_t frames = 0, allocations = 0, objectsCreated = 0, objectsDestroyed = 0, componentsCreated = 0,
-             componentsDestroyed = 0, worstAllocations = 0;
+             componentsDestroyed = 0, worstAllocations = 0, framesWithout = 0;
 };
 
 struct InProcessRun {
@@ -230,6 +248,7 @@ struct InProcessRun {
 InProcessRun RunInProcess(int song, int fps) {
     InProcessRun run;
     static bool s_Booted = false;
+    if (const char* trace = std::getenv("DRAVO_BENCH_TRACE_ALLOCS")) g_TraceEvery = std::strtoull(trace, nullptr, 10);
     fs::path data = FreshDataDir("inproc");
     engine::Log::SetConsoleEnabled(false);
     dravo::Tools::SetSeed(7);
@@ -292,12 +311,14 @@ InProcessRun RunInProcess(int song, int fps) {
             ++p.frames;
             p.allocations += a;
             p.worstAllocations = std::max(p.worstAllocations, a);
+            if (a == 0) ++p.framesWithout;
             p.objectsCreated += now.counters.objectsCreated - last.counters.objectsCreated;
             p.objectsDestroyed += now.counters.objectsDestroyed - last.counters.objectsDestroyed;
             p.componentsCreated += now.counters.componentsCreated - last.counters.componentsCreated;
             p.componentsDestroyed += now.counters.componentsDestroyed - last.counters.componentsDestroyed;
         }
         last = now;
+        g_TracePlaying = now.playing;
     });
 
     auto start = std::chrono::steady_clock::now();
@@ -308,6 +329,7 @@ InProcessRun RunInProcess(int song, int fps) {
     run.summary = recorder->SummaryJson();
     run.ok = recorder->result == dravo::RunRecorder::Result::Settled;
 
+    g_TracePlaying = false;
     world.Reset();
     host::UnregisterDesktopHost();
     platform->Shutdown();
@@ -334,6 +356,7 @@ void WholeRun_InProcess(benchmark::State& state) {
     state.SetLabel("song " + std::to_string(song) + ", " + std::to_string(p.frames) + " playing frames");
     state.counters["realtime_x"] = r.wallSeconds > 0 ? (static_cast<double>(r.frames) / fps) / r.wallSeconds : 0.0;
     state.counters["allocs_per_frame"] = p.allocations / pf;
+    state.counters["alloc_free_frames_pct"] = 100.0 * p.framesWithout / pf;
     state.counters["worst_frame_allocs"] = static_cast<double>(p.worstAllocations);
     state.counters["objs_made_per_frame"] = p.objectsCreated / pf;
     state.counters["objs_freed_per_frame"] = p.objectsDestroyed / pf;

@@ -1,6 +1,7 @@
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
@@ -107,7 +108,21 @@ void GameObject::OnHierarchyChanged(bool wasActiveInHierarchy) {
     bool now = ActiveInHierarchy();
     if (now == wasActiveInHierarchy || m_Destroyed) return;
     World::CompactHold hold(World::Instance());  // a callback may destroy nodes of this walk
-    std::vector<GameObject*> nodes;
+    // Pools switch objects on and off all the time: the node list is a buffer kept per nesting depth
+    // (a callback may switch other objects), so this allocates nothing once grown.
+    static std::deque<std::vector<GameObject*>> s_Nodes;
+    static size_t s_Depth = 0;
+    if (s_Nodes.size() <= s_Depth) s_Nodes.emplace_back();
+    std::vector<GameObject*>& nodes = s_Nodes[s_Depth];
+    struct DepthGuard {
+        std::vector<GameObject*>& nodes;
+        size_t& depth;
+        ~DepthGuard() {
+            nodes.clear();
+            --depth;
+        }
+    } guard{nodes, ++s_Depth};
+    nodes.clear();
     CollectPreOrder(nodes);
     // Enabling goes parent first, disabling child first. Each component is brought in line with
     // the state at the moment it is visited, so a callback that changes the tree is respected.

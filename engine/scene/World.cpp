@@ -88,11 +88,15 @@ void World::RunHooks(const HookList& hooks, float dt) {
 
 void World::DeliverMessages() {
     // Messages queued while delivering wait for the next frame.
-    CompactHold hold(*this);
-    std::deque<Message> batch;  // only built when there is mail: an empty deque still allocates
     {
+        // Most frames have no mail; an empty deque still allocates, so none is built for them.
         std::lock_guard<std::mutex> lock(m_MessageMutex);
         if (m_Messages.empty()) return;
+    }
+    CompactHold hold(*this);
+    std::deque<Message> batch;
+    {
+        std::lock_guard<std::mutex> lock(m_MessageMutex);
         batch.swap(m_Messages);
     }
     for (Message& m : batch) {
