@@ -32,6 +32,42 @@ std::vector<Graphic*> UiRaycaster::DrawOrder() {
 
 namespace {
 
+// The five roles a raycast asks every component about, looked up once per dynamic type: a touch walks
+// every interface component each frame, and one probe beats five casts.
+struct Roles {
+    Canvas* canvas;
+    RectTransform* rect;
+    Graphic* graphic;
+    const ICanvasRaycastFilter* filter;
+    CanvasGroup* group;
+};
+
+Roles RolesOf(Component* c) {
+    struct Offsets {
+        std::ptrdiff_t canvas, rect, graphic, filter, group;
+    };
+    static detail::CastTable s_Index;  // type -> index into s_Offsets
+    static std::vector<Offsets> s_Offsets;
+    constexpr std::ptrdiff_t kNone = PTRDIFF_MIN;
+    const std::type_info* type = &typeid(*c);
+    std::ptrdiff_t at = s_Index.Find(type);
+    if (at == detail::CastTable::kUnknown) {
+        auto off = [c](const void* p) {
+            return p ? static_cast<const char*>(p) - reinterpret_cast<const char*>(c) : kNone;
+        };
+        s_Offsets.push_back({off(ComponentCast<Canvas>(c)), off(ComponentCast<RectTransform>(c)),
+                             off(ComponentCast<Graphic>(c)), off(ComponentCast<ICanvasRaycastFilter>(c)),
+                             off(ComponentCast<CanvasGroup>(c))});
+        at = static_cast<std::ptrdiff_t>(s_Offsets.size() - 1);
+        s_Index.Insert(type, at);
+    }
+    const Offsets& o = s_Offsets[static_cast<size_t>(at)];
+    auto as = [c](std::ptrdiff_t off) { return off == kNone ? nullptr : reinterpret_cast<char*>(c) + off; };
+    return {reinterpret_cast<Canvas*>(as(o.canvas)), reinterpret_cast<RectTransform*>(as(o.rect)),
+            reinterpret_cast<Graphic*>(as(o.graphic)), reinterpret_cast<const ICanvasRaycastFilter*>(as(o.filter)),
+            reinterpret_cast<CanvasGroup*>(as(o.group))};
+}
+
 // One walk down a canvas's tree: each node's rectangle comes from its parent's, canvas groups and
 // raycast filters are gathered on the way down, and every graphic is tested once. Graphics hit are
 // appended in drawing order.
@@ -50,16 +86,17 @@ struct HitWalk {
         for (auto& comp : obj->Components()) {
             Component* c = comp.get();
             if (c->IsDestroyed()) continue;
-            if (auto* canvas = ComponentCast<Canvas>(c); canvas && canvas != owner && canvas->IsActiveAndEnabled() &&
-                                                       canvas->SortsItself()) {
+            const Roles roles = RolesOf(c);
+            if (auto* canvas = roles.canvas; canvas && canvas != owner && canvas->IsActiveAndEnabled() &&
+                                             canvas->SortsItself()) {
                 filters.resize(filterMark);
                 scratch.resize(graphicsAt);
                 return;
             }
-            if (auto* r = ComponentCast<RectTransform>(c)) rt = r;
-            if (auto* g = ComponentCast<Graphic>(c); g && g->IsActiveAndEnabled()) scratch.push_back(g);
-            if (auto* f = ComponentCast<ICanvasRaycastFilter>(c); f && c->IsActiveAndEnabled()) filters.push_back(f);
-            if (auto* group = ComponentCast<CanvasGroup>(c); group && group->IsActiveAndEnabled())
+            if (auto* r = roles.rect) rt = r;
+            if (auto* g = roles.graphic; g && g->IsActiveAndEnabled()) scratch.push_back(g);
+            if (auto* f = roles.filter; f && c->IsActiveAndEnabled()) filters.push_back(f);
+            if (auto* group = roles.group; group && group->IsActiveAndEnabled())
                 allowed = group->IgnoreParentGroups() ? group->BlocksRaycasts() : allowed && group->BlocksRaycasts();
         }
         UiRect rect;
