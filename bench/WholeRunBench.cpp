@@ -24,6 +24,7 @@
 #include <fstream>
 #include <new>
 #include <sstream>
+#include <typeinfo>
 #include <string>
 #include <vector>
 
@@ -314,7 +315,14 @@ InProcessRun RunInProcess(int song, int fps) {
             if (a == 0) ++p.framesWithout;
             p.objectsCreated += now.counters.objectsCreated - last.counters.objectsCreated;
             p.objectsDestroyed += now.counters.objectsDestroyed - last.counters.objectsDestroyed;
-            p.componentsCreated += now.counters.componentsCreated - last.counters.componentsCreated;
+            uint64_t made = now.counters.componentsCreated - last.counters.componentsCreated;
+            p.componentsCreated += made;
+            if (g_TraceEvery && made) {  // name what was made: the newest components are the last registered
+                const auto& live = world.LiveComponents();
+                for (size_t i = live.size() - std::min<size_t>(made, live.size()); i < live.size(); ++i)
+                    std::fprintf(stderr, "-- component made in a playing frame: %s on %s\n", typeid(*live[i]).name(),
+                                 live[i]->Name().c_str());
+            }
             p.componentsDestroyed += now.counters.componentsDestroyed - last.counters.componentsDestroyed;
         }
         last = now;
