@@ -292,7 +292,8 @@ void NoteEntity::EncodeColorsToVertexColor(engine::Mesh* mesh, std::vector<engin
     auto channel = [&](float a, float b) { return static_cast<float>(q(a) * 256 + q(b)) * inv65535; };
     engine::Color packed{channel(p.r, s.r), channel(p.g, s.g), channel(p.b, s.b), alpha};
     cache.assign(static_cast<size_t>(mesh->VertexCount()), packed);
-    mesh->SetColors(cache);
+    // Every vertex the same colour: filled in place, where handing over a copy allocated every frame.
+    mesh->FillColors(packed);
 }
 
 void NoteEntity::OnChangeColor() {
@@ -304,7 +305,7 @@ void NoteEntity::ColorRenderer(engine::MeshRenderer* renderer, const NoteColor* 
     if (!renderer || !entry) return;
     engine::Color color = RgbaOf(entry->showColor), emission = RgbaOf(entry->showEmissionColor);
     auto write = [renderer](const engine::Color& c, const engine::Color& e) {
-        engine::MaterialPropertyBlock block;
+        static engine::MaterialPropertyBlock block;  // refilled each write: a colour tween writes every frame
         renderer->GetPropertyBlock(block);
         block.SetColor(_Color, c);
         block.SetColor(_EmissionColor, e);

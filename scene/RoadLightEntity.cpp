@@ -86,7 +86,7 @@ void RoadLightEntity::OnInitPos() {
 
 void RoadLightEntity::SetAlpha(engine::MeshRenderer* mesh, float alpha) {
     if (!mesh) return;
-    engine::MaterialPropertyBlock block;
+    static engine::MaterialPropertyBlock block;  // refilled each call: tweens call this every frame
     mesh->GetPropertyBlock(block);
     block.SetFloat(m_AlphaScale, alpha);
     mesh->SetPropertyBlock(block);

@@ -53,7 +53,7 @@ void SenceEntityBase::OnInit(TableRef table) {
 }
 
 void SetSlotFloat(engine::Renderer& renderer, int slot, int property, float value) {
-    engine::MaterialPropertyBlock block;
+    static engine::MaterialPropertyBlock block;  // refilled each call: tweens call this every frame
     renderer.GetPropertyBlock(block, slot);
     block.SetFloat(property, value);
     renderer.SetPropertyBlock(block, slot);

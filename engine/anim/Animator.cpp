@@ -1,5 +1,7 @@
 #include "engine/anim/Animator.h"
 
+#include <deque>
+
 #include <algorithm>
 #include <cmath>
 #include <mutex>
@@ -394,7 +396,7 @@ void Write(GameObject& root, const CurveBinding& b, float v) {
         case BindingTarget::MaterialChannel: {
             auto* r = obj->GetComponent<Renderer>();
             if (!r) break;
-            MaterialPropertyBlock block;
+            static MaterialPropertyBlock block;  // refilled each write: animated every frame
             r->GetPropertyBlock(block);
             if (b.target == BindingTarget::MaterialFloat) {
                 block.SetFloat(b.propertyId, v);
@@ -424,14 +426,32 @@ void Write(GameObject& root, const CurveBinding& b, float v) {
 
 void Animator::Apply() {
     if (m_Cur.state < 0) return;
-    std::vector<Value> cur, next;
+    // Every playing animator applies each frame: its lists live on in buffers kept per nesting depth
+    // (a write may switch an object on whose animator applies at once), so a frame allocates none.
+    struct Scratch {
+        std::vector<Value> cur, next;
+        std::vector<bool> used;
+    };
+    static std::deque<Scratch> s_Scratch;
+    static size_t s_Depth = 0;
+    if (s_Scratch.size() <= s_Depth) s_Scratch.emplace_back();
+    Scratch& scratch = s_Scratch[s_Depth];
+    struct DepthGuard {
+        size_t& depth;
+        ~DepthGuard() { --depth; }
+    } guard{++s_Depth};
+    std::vector<Value>& cur = scratch.cur;
+    std::vector<Value>& next = scratch.next;
+    cur.clear();
+    next.clear();
     const auto& states = m_Controller->states;
     if (auto& clip = states[static_cast<size_t>(m_Cur.state)].clip) Sample(*clip, m_Cur.time, cur);
     if (m_Fading && m_Next.state >= 0)
         if (auto& clip = states[static_cast<size_t>(m_Next.state)].clip) Sample(*clip, m_Next.time, next);
     float w = m_Fading && m_FadeDuration > 0.0f ? std::clamp(m_FadeTime / m_FadeDuration, 0.0f, 1.0f) : 0.0f;
     GameObject& root = *GetGameObject();
-    std::vector<bool> used(next.size(), false);
+    std::vector<bool>& used = scratch.used;
+    used.assign(next.size(), false);
     for (auto& c : cur) {
         float v = c.v;
         for (size_t i = 0; i < next.size(); ++i)

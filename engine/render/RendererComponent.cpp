@@ -90,7 +90,14 @@ void Renderer::SetPropertyBlock(const MaterialPropertyBlock& block, int slot) {
     if (!block.IsEmpty()) m_SlotBlocks.emplace_back(slot, block);
 }
 
-void Renderer::GetPropertyBlock(MaterialPropertyBlock& out) const { out = m_HasBlock ? m_Block : MaterialPropertyBlock{}; }
+void Renderer::GetPropertyBlock(MaterialPropertyBlock& out) const {
+    // Assigned into the caller's block (no temporary copy), so a block kept by the caller is refilled
+    // in its own memory.
+    if (m_HasBlock)
+        out = m_Block;
+    else
+        out.Clear();
+}
 
 void Renderer::GetPropertyBlock(MaterialPropertyBlock& out, int slot) const {
     for (auto& [s, b] : m_SlotBlocks)
@@ -98,7 +105,7 @@ void Renderer::GetPropertyBlock(MaterialPropertyBlock& out, int slot) const {
             out = b;
             return;
         }
-    out = {};
+    out.Clear();
 }
 
 bool Renderer::HasPropertyBlock() const { return m_HasBlock || !m_SlotBlocks.empty(); }

@@ -3,6 +3,7 @@
 // Awake once (when first active), OnEnable/OnDisable as the component becomes live or not,
 // Start before its first frame, Update and LateUpdate every frame, FixedUpdate every fixed step,
 // OnDestroy once (only if Awake ran), and the application hooks.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,6 +72,8 @@ private:
     bool m_Live = false;  // OnEnable ran and OnDisable has not
     bool m_Destroyed = false;
     bool m_DestroyPending = false;
+    bool m_Walkable = false;  // in the world's walk list: enabled, not destroyed, object active
+    uint64_t m_Seq = 0;       // registration order, the order of every walk
     std::vector<std::pair<std::string, MessageHandler>> m_Messages;
     std::shared_ptr<const ComponentSource> m_Source;
 };

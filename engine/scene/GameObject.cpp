@@ -1,6 +1,7 @@
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
@@ -13,12 +14,13 @@ Transform& Component::GetTransform() const { return m_GameObject->GetTransform()
 const std::string& Component::Name() const { return m_GameObject->Name(); }
 
 bool Component::IsActiveAndEnabled() const {
-    return m_Enabled && !m_Destroyed && m_GameObject && m_GameObject->ActiveInHierarchy();
+    return m_Enabled && !m_Destroyed && m_GameObject && m_GameObject->m_ActiveInHierarchy;
 }
 
 void Component::SetEnabled(bool enabled) {
     if (m_Enabled == enabled) return;
     m_Enabled = enabled;
+    World::Instance().UpdateWalkable(this);
     SyncEnabledState();
 }
 
@@ -88,10 +90,13 @@ void GameObject::DestroyImmediate(Component* component) {
     if (component) World::Instance().DestroyComponentNow(component);
 }
 
-bool GameObject::ActiveInHierarchy() const {
-    for (const Transform* t = &m_Transform; t; t = t->GetParent())
-        if (!t->GetGameObject()->m_ActiveSelf) return false;
-    return true;
+void GameObject::RefreshActiveInHierarchy() {
+    const Transform* parent = m_Transform.GetParent();
+    bool now = m_ActiveSelf && (!parent || parent->GetGameObject()->m_ActiveInHierarchy);
+    if (now == m_ActiveInHierarchy) return;  // the subtree below already agrees
+    m_ActiveInHierarchy = now;
+    for (auto& c : m_Components) World::Instance().UpdateWalkable(c.get());
+    for (Transform* c : m_Transform.Children()) c->GetGameObject()->RefreshActiveInHierarchy();
 }
 
 void GameObject::CollectPreOrder(std::vector<GameObject*>& out) {
@@ -103,7 +108,21 @@ void GameObject::OnHierarchyChanged(bool wasActiveInHierarchy) {
     bool now = ActiveInHierarchy();
     if (now == wasActiveInHierarchy || m_Destroyed) return;
     World::CompactHold hold(World::Instance());  // a callback may destroy nodes of this walk
-    std::vector<GameObject*> nodes;
+    // Pools switch objects on and off all the time: the node list is a buffer kept per nesting depth
+    // (a callback may switch other objects), so this allocates nothing once grown.
+    static std::deque<std::vector<GameObject*>> s_Nodes;
+    static size_t s_Depth = 0;
+    if (s_Nodes.size() <= s_Depth) s_Nodes.emplace_back();
+    std::vector<GameObject*>& nodes = s_Nodes[s_Depth];
+    struct DepthGuard {
+        std::vector<GameObject*>& nodes;
+        size_t& depth;
+        ~DepthGuard() {
+            nodes.clear();
+            --depth;
+        }
+    } guard{nodes, ++s_Depth};
+    nodes.clear();
     CollectPreOrder(nodes);
     // Enabling goes parent first, disabling child first. Each component is brought in line with
     // the state at the moment it is visited, so a callback that changes the tree is respected.
@@ -121,6 +140,7 @@ void GameObject::SetActive(bool active) {
     if (m_ActiveSelf == active || m_Destroyed) return;
     bool was = ActiveInHierarchy();
     m_ActiveSelf = active;
+    RefreshActiveInHierarchy();
     OnHierarchyChanged(was);
 }
 
@@ -129,6 +149,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     raw->m_GameObject = this;
     m_Components.push_back(std::move(c));
     World::Instance().Register(raw);
+    World::Instance().UpdateWalkable(raw);
     raw->SyncEnabledState();
 }
 

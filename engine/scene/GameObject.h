@@ -38,7 +38,8 @@ public:
     const Transform& GetTransform() const { return m_Transform; }
 
     bool ActiveSelf() const { return m_ActiveSelf; }
-    bool ActiveInHierarchy() const;
+    // Kept up to date by SetActive and reparenting: every walk of the frame asks it many times.
+    bool ActiveInHierarchy() const { return m_ActiveInHierarchy; }
     void SetActive(bool active);
     bool IsDestroyed() const { return m_Destroyed || m_DestroyPending; }
 
@@ -84,11 +85,14 @@ private:
     void Attach(std::unique_ptr<Component> c);
     void OnHierarchyChanged(bool wasActiveInHierarchy);
     void CollectPreOrder(std::vector<GameObject*>& out);
+    // Recomputes the cached hierarchy flag from the parent's, down the subtree where it changed.
+    void RefreshActiveInHierarchy();
 
     std::string m_Name;
     std::string m_Tag;
     int m_Layer = 0;
     bool m_ActiveSelf = true;
+    bool m_ActiveInHierarchy = true;
     bool m_Destroyed = false;
     bool m_DestroyPending = false;
     bool m_DontDestroyOnLoad = false;

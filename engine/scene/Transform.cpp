@@ -68,6 +68,7 @@ void Transform::DetachFromParent() {
     auto& s = m_Parent->m_Children;
     s.erase(std::find(s.begin(), s.end(), this));
     m_Parent = nullptr;
+    m_GameObject->RefreshActiveInHierarchy();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -80,6 +81,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     DetachFromParent();
     m_Parent = parent;
     if (parent) parent->m_Children.push_back(this);
+    m_GameObject->RefreshActiveInHierarchy();
     MarkDirty();
     if (worldPositionStays) {
         SetPosition(pos);

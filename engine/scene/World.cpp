@@ -15,6 +15,7 @@ World& World::Instance() {
 
 GameObject* World::Adopt(std::unique_ptr<GameObject> obj) {
     GameObject* raw = obj.get();
+    ++m_Counters.objectsCreated;
     m_Owned.push_back(std::move(obj));
     m_ObjectOrder.push_back(raw);
     return raw;
@@ -28,19 +29,70 @@ GameObject* World::Find(const std::string& name) const {
     return nullptr;
 }
 
+void World::Register(Component* c) {
+    ++m_Counters.componentsCreated;
+    c->m_Seq = m_NextSeq++;
+    m_Components.push_back(c);
+}
+
+void World::UpdateWalkable(Component* c) {
+    bool want = c->m_Enabled && !c->m_Destroyed && c->m_GameObject && c->m_GameObject->m_ActiveInHierarchy;
+    if (want == c->m_Walkable) return;
+    c->m_Walkable = want;
+    ++m_WalkableVersion;
+    auto bySeq = [](const Component* a, const Component* b) { return a->m_Seq < b->m_Seq; };
+    auto at = std::lower_bound(m_Walkable.begin(), m_Walkable.end(), c, bySeq);
+    if (want)
+        m_Walkable.insert(at, c);
+    else if (at != m_Walkable.end() && *at == c)
+        m_Walkable.erase(at);
+}
+
 template <typename F>
 void World::Walk(F&& f) {
-    // Snapshot: components added during the walk wait for the next one.
-    std::vector<Component*> snapshot = m_Components;
+    // Visits, in registration order, every component that was registered when the walk began and is
+    // enabled and on an active object when its turn comes: one switched on by an earlier component of
+    // the same walk is visited in it, one made during the walk waits for the next. The walk follows
+    // m_Walkable as it changes, by order number, so parked pool objects cost nothing.
+    const uint64_t last = m_NextSeq - 1;
     ++m_WalkDepth;
     CompactHold hold(*this);
-    for (Component* c : snapshot)
-        if (!c->m_Destroyed && !c->m_DestroyPending && c->IsActiveAndEnabled()) f(c);
+    auto bySeq = [](uint64_t seq, const Component* c) { return seq < c->m_Seq; };
+    size_t i = 0;
+    while (i < m_Walkable.size()) {
+        Component* c = m_Walkable[i];
+        if (c->m_Seq > last) break;
+        uint64_t version = m_WalkableVersion;
+        if (!c->m_DestroyPending) f(c);
+        if (m_WalkableVersion == version)
+            ++i;
+        else
+            i = static_cast<size_t>(std::upper_bound(m_Walkable.begin(), m_Walkable.end(), c->m_Seq, bySeq) -
+                                    m_Walkable.begin());
+    }
     --m_WalkDepth;
+}
+
+void World::RunHooks(const HookList& hooks, float dt) {
+    // Every hook present when the pass begins runs, even one removed by an earlier hook; hooks added
+    // during the pass wait for the next frame. The snapshot shares the hooks, so it copies no function.
+    if (m_HookBuffers.size() <= static_cast<size_t>(m_HookDepth)) m_HookBuffers.emplace_back();
+    auto& snapshot = m_HookBuffers[static_cast<size_t>(m_HookDepth)];
+    snapshot.clear();
+    for (auto& h : hooks) snapshot.push_back(h.second);
+    ++m_HookDepth;
+    for (size_t i = 0; i < snapshot.size(); ++i) (*snapshot[i])(dt);
+    --m_HookDepth;
+    snapshot.clear();
 }
 
 void World::DeliverMessages() {
     // Messages queued while delivering wait for the next frame.
+    {
+        // Most frames have no mail; an empty deque still allocates, so none is built for them.
+        std::lock_guard<std::mutex> lock(m_MessageMutex);
+        if (m_Messages.empty()) return;
+    }
     CompactHold hold(*this);
     std::deque<Message> batch;
     {
@@ -60,10 +112,7 @@ void World::DeliverMessages() {
 
 void World::Frame(Ticks frameTicks) {
     Time::BeginFrame(frameTicks);
-    if (!m_InputHooks.empty()) {
-        auto hooks = m_InputHooks;
-        for (auto& [id, hook] : hooks) hook(Time::DeltaTime());
-    }
+    if (!m_InputHooks.empty()) RunHooks(m_InputHooks, Time::DeltaTime());
     DeliverMessages();
     Walk([](Component* c) {
         if (!c->m_Started) {
@@ -91,8 +140,7 @@ void World::Frame(Ticks frameTicks) {
     float dt = Time::DeltaTime();
     {
         CompactHold hold(*this);
-        auto hooks = m_Hooks;
-        for (auto& [id, hook] : hooks) hook(dt);
+        RunHooks(m_Hooks, dt);
     }
     FlushDestroys();
 }
@@ -133,7 +181,7 @@ void World::LoadScene() {
 
 int World::AddLateFrameHook(FrameHook hook) {
     int id = m_NextHookId++;
-    m_Hooks.emplace_back(id, std::move(hook));
+    m_Hooks.emplace_back(id, std::make_shared<FrameHook>(std::move(hook)));
     return id;
 }
 
@@ -144,7 +192,7 @@ void World::RemoveLateFrameHook(int id) {
 
 int World::AddInputHook(FrameHook hook) {
     int id = m_NextHookId++;
-    m_InputHooks.emplace_back(id, std::move(hook));
+    m_InputHooks.emplace_back(id, std::make_shared<FrameHook>(std::move(hook)));
     return id;
 }
 
@@ -192,6 +240,8 @@ void World::DestroyComponentNow(Component* c) {
         c->OnDisable();
     }
     c->m_Destroyed = true;
+    UpdateWalkable(c);
+    ++m_Counters.componentsDestroyed;
     if (c->m_Awoken) c->OnDestroy();
     m_NeedsCompact = true;
     CompactIfDue();
@@ -219,9 +269,12 @@ void World::DestroyNow(GameObject* obj) {
             Component* c = n->m_Components[i].get();
             if (c->m_Destroyed) continue;
             c->m_Destroyed = true;
+            UpdateWalkable(c);
+            ++m_Counters.componentsDestroyed;
             if (c->m_Awoken) c->OnDestroy();
         }
         n->m_Destroyed = true;
+        ++m_Counters.objectsDestroyed;
         for (auto& listener : m_DestroyListeners) listener(n);
     }
     obj->GetTransform().DetachFromParent();

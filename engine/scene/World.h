@@ -3,6 +3,7 @@
 // Update, LateUpdate, frame hooks, then the deferred destructions.
 // Walks run over a snapshot: objects and components created during a walk join the next one,
 // and destructions wait until the walk is over.
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -70,6 +71,16 @@ public:
     }
     bool Walking() const { return m_WalkDepth > 0; }
 
+    // Scene objects and components made and destroyed since the process began (across Reset): a
+    // steady run, served by its pools, keeps these still from frame to frame.
+    struct Counters {
+        uint64_t objectsCreated = 0;
+        uint64_t objectsDestroyed = 0;
+        uint64_t componentsCreated = 0;
+        uint64_t componentsDestroyed = 0;
+    };
+    const Counters& Stats() const { return m_Counters; }
+
     // While held, destroyed objects and components stay in memory (marked destroyed) so code that
     // is still using them, or still walking a list of them, reads nothing freed. Freed when the
     // last hold ends outside any walk.
@@ -96,7 +107,9 @@ private:
     friend class Component;
     World() = default;
     GameObject* Adopt(std::unique_ptr<GameObject> obj);
-    void Register(Component* c) { m_Components.push_back(c); }
+    void Register(Component* c);
+    // Keeps m_Walkable, the components a walk can call, in step with a component's flags.
+    void UpdateWalkable(Component* c);
     void QueueDestroy(GameObject* obj);
     void QueueDestroy(Component* c);
     void FlushDestroys();
@@ -113,6 +126,11 @@ private:
     std::vector<std::unique_ptr<GameObject>> m_Owned;
     std::vector<GameObject*> m_ObjectOrder;
     std::vector<Component*> m_Components;
+    // The enabled, undestroyed components of active objects, in registration order: the frame's
+    // walks visit these rather than every parked component of the pools.
+    std::vector<Component*> m_Walkable;
+    uint64_t m_NextSeq = 1;
+    uint64_t m_WalkableVersion = 0;  // bumped on every change of m_Walkable
     std::vector<GameObject*> m_PendingObjects;
     std::vector<Component*> m_PendingComponents;
     struct Message {
@@ -121,8 +139,14 @@ private:
     };
     mutable std::mutex m_MessageMutex;
     std::deque<Message> m_Messages;
-    std::vector<std::pair<int, FrameHook>> m_Hooks;
-    std::vector<std::pair<int, FrameHook>> m_InputHooks;
+    using HookList = std::vector<std::pair<int, std::shared_ptr<FrameHook>>>;
+    void RunHooks(const HookList& hooks, float dt);
+    HookList m_Hooks;
+    HookList m_InputHooks;
+    // Reused per nesting depth, so the frame's snapshots allocate nothing once grown.
+    std::deque<std::vector<std::shared_ptr<FrameHook>>> m_HookBuffers;
+    int m_HookDepth = 0;
+    Counters m_Counters;
     std::vector<DestroyListener> m_DestroyListeners;
     int m_NextHookId = 1;
     int m_WalkDepth = 0;

@@ -119,39 +119,57 @@ void Canvas::ForceUpdateCanvases() {
 }
 
 std::vector<Canvas*> Canvas::SortedCanvases() {
+    std::vector<Canvas*> out;
+    SortedCanvases(out);
+    return out;
+}
+
+void Canvas::SortedCanvases(std::vector<Canvas*>& out) {
     // Hierarchy order breaks ties, so the later of two equal canvases draws on top. The order key of
     // a canvas is its root's place among the world's objects, then the sibling indices down to it.
+    // Every touch asks this, so the entries and their keys are kept and refilled, never rebuilt.
     struct Entry {
-        Canvas* canvas;
+        Canvas* canvas = nullptr;
         std::vector<int> key;
+        const Transform* root = nullptr;
     };
-    std::vector<Entry> entries;
-    std::vector<const Transform*> roots;
+    static std::vector<Entry> s_Entries;
+    out.clear();
+    size_t count = 0;
     for (Canvas* c : Registry()) {
         if (!c->IsActiveAndEnabled() || !c->SortsItself()) continue;
-        Entry e{c, {}};
+        if (s_Entries.size() <= count) s_Entries.emplace_back();
+        Entry& e = s_Entries[count++];
+        e.canvas = c;
+        e.key.clear();
         const Transform* t = &c->GetTransform();
         for (; t->GetParent(); t = t->GetParent()) e.key.push_back(t->GetSiblingIndex());
         e.key.push_back(-1);  // the root's place, filled below
         std::reverse(e.key.begin(), e.key.end());
-        roots.push_back(t);
-        entries.push_back(std::move(e));
+        e.root = t;
     }
-    if (entries.empty()) return {};
+    if (count == 0) return;
     const auto& objects = World::Instance().Objects();
-    for (size_t i = 0; i < entries.size(); ++i) {
-        auto it = std::find(objects.begin(), objects.end(), roots[i]->GetGameObject());
-        entries[i].key[0] = static_cast<int>(it - objects.begin());
+    for (size_t i = 0; i < count; ++i) {
+        auto it = std::find(objects.begin(), objects.end(), s_Entries[i].root->GetGameObject());
+        s_Entries[i].key[0] = static_cast<int>(it - objects.begin());
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    auto less = [](const Entry& a, const Entry& b) {
         int la = a.canvas->SortingLayerOrder(), lb = b.canvas->SortingLayerOrder();
         if (la != lb) return la < lb;
         if (a.canvas->m_SortingOrder != b.canvas->m_SortingOrder) return a.canvas->m_SortingOrder < b.canvas->m_SortingOrder;
         return a.key < b.key;
-    });
-    std::vector<Canvas*> out;
-    for (auto& e : entries) out.push_back(e.canvas);
-    return out;
+    };
+    // A stable insertion sort: the same order a stable sort gives, without its temporary buffer,
+    // and the few canvases of a scene make it the quicker one too.
+    for (size_t i = 1; i < count; ++i) {
+        if (!less(s_Entries[i], s_Entries[i - 1])) continue;
+        Entry moving = std::move(s_Entries[i]);
+        size_t j = i;
+        for (; j > 0 && less(moving, s_Entries[j - 1]); --j) s_Entries[j] = std::move(s_Entries[j - 1]);
+        s_Entries[j] = std::move(moving);
+    }
+    for (size_t i = 0; i < count; ++i) out.push_back(s_Entries[i].canvas);
 }
 
 }  // namespace engine

@@ -59,6 +59,7 @@ public:
     static void ForceUpdateCanvases();
     // Canvases that sort themselves, back to front (the last is drawn last and touched first).
     static std::vector<Canvas*> SortedCanvases();
+    static void SortedCanvases(std::vector<Canvas*>& out);  // into a caller's buffer
     static const std::vector<Canvas*>& ActiveCanvases();
     // The object's own canvas (enabled or not), or null.
     static Canvas* On(const GameObject* obj);

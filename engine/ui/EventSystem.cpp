@@ -1,7 +1,6 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
@@ -31,7 +30,14 @@ GameObject* CommonRoot(GameObject* a, GameObject* b) {
 
 EventSystem* EventSystem::Current() { return Systems().empty() ? nullptr : Systems().back(); }
 
-void EventSystem::OnEnable() { Systems().push_back(this); }
+void EventSystem::OnEnable() {
+    static bool s_Listening = false;  // destroy listeners outlive World::Reset: register once
+    if (!s_Listening) {
+        s_Listening = true;
+        World::Instance().AddDestroyListener(&EventSystem::ForgetFreed);
+    }
+    Systems().push_back(this);
+}
 
 void EventSystem::OnDisable() {
     auto& s = Systems();
@@ -71,12 +77,20 @@ const PointerEventData* EventSystem::Pointer(int pointerId) const {
     return it == m_Pointers.end() ? nullptr : &it->second.data;
 }
 
+void EventSystem::ForgetFreed(GameObject* freed) {
+    // Told by the world before an object's memory goes, so no pointer kept here ever dangles.
+    for (EventSystem* es : Systems()) es->Forget([freed](const GameObject* o) { return o == freed; });
+}
+
 void EventSystem::ForgetDeadObjects() {
-    std::unordered_set<GameObject*> alive;
-    for (GameObject* o : World::Instance().Objects())
-        if (!o->IsDestroyed()) alive.insert(o);
+    // Freed objects were dropped as they went (ForgetFreed); here go those destroyed or queued for it.
+    Forget([](const GameObject* o) { return o->IsDestroyed(); });
+}
+
+template <typename Dead>
+void EventSystem::Forget(Dead&& dead) {
     auto fix = [&](GameObject*& o) {
-        if (o && !alive.count(o)) o = nullptr;
+        if (o && dead(o)) o = nullptr;
     };
     fix(m_Selected);
     for (auto& [id, p] : m_Pointers) {
@@ -88,18 +102,26 @@ void EventSystem::ForgetDeadObjects() {
         fix(d.rawPointerPress);
         fix(d.pointerDrag);
         fix(p.lastPress);
-        p.hovered.erase(std::remove_if(p.hovered.begin(), p.hovered.end(), [&](GameObject* o) { return !alive.count(o); }),
+        p.hovered.erase(std::remove_if(p.hovered.begin(), p.hovered.end(), [&](GameObject* o) { return dead(o); }),
                         p.hovered.end());
     }
 }
 
 void EventSystem::Process() {
-    const std::vector<Touch> touches = Input::Touches();  // handlers may feed input
+    // The frame's touches are copied (handlers may feed input) into a buffer kept for the next frame;
+    // a nested call (a handler processing again) uses its own.
+    std::vector<Touch> nestedTouches;
+    std::vector<int> nestedSeen;
+    bool nested = m_Processing;
+    std::vector<Touch>& touches = nested ? nestedTouches : m_TouchBuffer;
+    std::vector<int>& seen = nested ? nestedSeen : m_SeenBuffer;
+    touches.assign(Input::Touches().begin(), Input::Touches().end());
+    seen.clear();
     bool anyLive = std::any_of(m_Pointers.begin(), m_Pointers.end(), [](auto& kv) { return kv.second.live; });
     // Raycasts see the layout of the last frame's end (and every placement set since).
     if (touches.empty() && !anyLive) return;
+    m_Processing = true;
     ForgetDeadObjects();
-    std::vector<int> seen;
     for (const Touch& t : touches) {
         PointerState& p = m_Pointers[t.fingerId];
         p.data.pointerId = t.fingerId;
@@ -121,6 +143,7 @@ void EventSystem::Process() {
     // A touch that ended and was cleared before this frame saw it: lift it where it was last seen.
     for (auto& [id, p] : m_Pointers)
         if (p.live && std::find(seen.begin(), seen.end(), id) == seen.end()) Release(p);
+    m_Processing = nested;
 }
 
 void EventSystem::SetSelectedGameObject(GameObject* obj) {

@@ -9,6 +9,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/input/Input.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/PointerEventData.h"
 
@@ -55,8 +56,14 @@ private:
     void Release(PointerState& p);
     void HandleEnterExit(PointerState& p, GameObject* target);
     void ForgetDeadObjects();
+    static void ForgetFreed(GameObject* freed);
+    template <typename Dead>
+    void Forget(Dead&& dead);
 
     std::map<int, PointerState> m_Pointers;
+    std::vector<Touch> m_TouchBuffer;
+    std::vector<int> m_SeenBuffer;
+    bool m_Processing = false;
     float m_DragThreshold = 10.0f;
     GameObject* m_Selected = nullptr;
 };

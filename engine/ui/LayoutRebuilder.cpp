@@ -1,6 +1,8 @@
 #include "engine/ui/ComponentCast.h"
 #include "engine/ui/LayoutRebuilder.h"
 
+#include <deque>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/GameObject.h"
@@ -10,43 +12,61 @@
 namespace engine {
 namespace {
 
+// Every root canvas rebuilds its layout each frame: the lists of a rebuild live on in these buffers
+// (one set per nesting depth, as a layout callback may rebuild another tree) so a frame allocates none.
+struct Scratch {
+    std::vector<GameObject*> nodes;
+    std::vector<ILayoutElement*> elements;
+    std::vector<std::pair<ILayoutController*, bool>> controllers;  // with "sizes its own object"
+};
+std::deque<Scratch> s_Scratch;
+size_t s_Depth = 0;
+
 void Collect(GameObject* obj, std::vector<GameObject*>& out) {
     if (!obj->ActiveInHierarchy()) return;
     out.push_back(obj);
     for (Transform* c : obj->GetTransform().Children()) Collect(c->GetGameObject(), out);
 }
 
-template <typename T>
-std::vector<T*> Live(GameObject* obj) {
-    std::vector<T*> out;
+// The object's live elements, listed before any is asked (a callback may change the object).
+void LiveElements(GameObject* obj, std::vector<ILayoutElement*>& out) {
+    out.clear();
     for (auto& c : obj->Components())
-        if (auto* t = ComponentCast<T>(c.get()); t && c->IsActiveAndEnabled()) out.push_back(t);
-    return out;
+        if (auto* t = ComponentCast<ILayoutElement>(c.get()); t && c->IsActiveAndEnabled()) out.push_back(t);
 }
 
-void Inputs(const std::vector<GameObject*>& nodes, int axis) {
-    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
-        for (ILayoutElement* e : Live<ILayoutElement>(*it)) {
+void LiveControllers(GameObject* obj, std::vector<std::pair<ILayoutController*, bool>>& out) {
+    out.clear();
+    for (auto& c : obj->Components())
+        if (auto* t = ComponentCast<ILayoutController>(c.get()); t && c->IsActiveAndEnabled())
+            out.emplace_back(t, ComponentCast<ILayoutSelfController>(c.get()) != nullptr);
+}
+
+void Inputs(Scratch& s, int axis) {
+    for (auto it = s.nodes.rbegin(); it != s.nodes.rend(); ++it) {
+        LiveElements(*it, s.elements);
+        for (ILayoutElement* e : s.elements) {
             if (axis == 0)
                 e->CalculateLayoutInputHorizontal();
             else
                 e->CalculateLayoutInputVertical();
         }
+    }
 }
 
-void Controllers(const std::vector<GameObject*>& nodes, int axis) {
-    for (GameObject* n : nodes) {
-        auto all = Live<ILayoutController>(n);
+void Controllers(Scratch& s, int axis) {
+    for (GameObject* n : s.nodes) {
+        LiveControllers(n, s.controllers);
         auto run = [axis](ILayoutController* c) {
             if (axis == 0)
                 c->SetLayoutHorizontal();
             else
                 c->SetLayoutVertical();
         };
-        for (ILayoutController* c : all)
-            if (dynamic_cast<ILayoutSelfController*>(c)) run(c);
-        for (ILayoutController* c : all)
-            if (!dynamic_cast<ILayoutSelfController*>(c)) run(c);
+        for (auto& [c, self] : s.controllers)
+            if (self) run(c);
+        for (auto& [c, self] : s.controllers)
+            if (!self) run(c);
     }
 }
 
@@ -54,12 +74,16 @@ void Controllers(const std::vector<GameObject*>& nodes, int axis) {
 
 void LayoutRebuilder::Rebuild(RectTransform* root) {
     if (!root || !root->GetGameObject()) return;
-    std::vector<GameObject*> nodes;
-    Collect(root->GetGameObject(), nodes);
+    if (s_Scratch.size() <= s_Depth) s_Scratch.emplace_back();
+    Scratch& s = s_Scratch[s_Depth++];
+    s.nodes.clear();
+    Collect(root->GetGameObject(), s.nodes);
     for (int axis = 0; axis < 2; ++axis) {
-        Inputs(nodes, axis);
-        Controllers(nodes, axis);
+        Inputs(s, axis);
+        Controllers(s, axis);
     }
+    s.nodes.clear();
+    --s_Depth;
 }
 
 }  // namespace engine

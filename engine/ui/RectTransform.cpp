@@ -138,8 +138,22 @@ void RectTransform::PlaceIn(const UiRect& pr) const {
 void RectTransform::Apply() {
     ApplySelf();
     if (!GetGameObject()) return;
+    // Placing changes positions only, never a rectangle, so this one holds for every child.
+    UiRect mine = Rect();
     for (Transform* child : GetTransform().Children())
-        if (auto* rt = Of(child->GetGameObject())) rt->Apply();
+        if (auto* rt = Of(child->GetGameObject())) rt->ApplyBelow(this, mine);
+}
+
+void RectTransform::ApplyBelow(const RectTransform* parent, const UiRect& parentRect) {
+    if (!GetGameObject()) return;
+    if (ParentRectTransform() != parent) {  // another rect transform rules the parent object
+        Apply();
+        return;
+    }
+    if (!m_Driven) PlaceIn(parentRect);
+    UiRect mine = RectIn(parentRect);
+    for (Transform* child : GetTransform().Children())
+        if (auto* rt = Of(child->GetGameObject())) rt->ApplyBelow(this, mine);
 }
 
 void RectTransform::ApplyChain() const {

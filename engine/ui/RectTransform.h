@@ -82,6 +82,9 @@ public:
 private:
     void Changed();
     void ApplySelf() const;
+    // Apply below a parent whose rectangle is already known: one rectangle per node, not a walk up
+    // the chain for each.
+    void ApplyBelow(const RectTransform* parent, const UiRect& parentRect);
     void PlaceIn(const UiRect& parentRect) const;
 
     glm::vec2 m_AnchorMin{0.5f};
