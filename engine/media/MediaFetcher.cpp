@@ -101,6 +101,7 @@ void MediaFetcher::Pump() {
     std::vector<std::unique_ptr<Request>> ready;
     for (auto it = m_Requests.begin(); it != m_Requests.end();) {
         Request& r = **it;
+        if (m_DeliverNextFrame && !r.cancelled && r.frame < Time::FrameCount()) r.work.wait();
         bool finished = r.work.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
         if (finished && (r.cancelled || r.frame < Time::FrameCount())) {
             ready.push_back(std::move(*it));

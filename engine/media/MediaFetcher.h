@@ -39,6 +39,12 @@ public:
     // Waits for every fetch in flight and drops them all (tests, shutdown).
     void Reset();
 
+    // When set, a fetch is delivered on exactly the frame after its request, the main loop waiting
+    // for the decoder if need be: a headless run whose frames do not follow the clock then plays
+    // the same frames whatever the machine's load. Off, a fetch arrives when it is ready.
+    void SetDeliverNextFrame(bool on) { m_DeliverNextFrame = on; }
+    bool DeliverNextFrame() const { return m_DeliverNextFrame; }
+
     // "file://" removed; other addresses are not fetched.
     static bool ToLocalPath(const std::string& url, std::string& path);
 
@@ -57,6 +63,7 @@ private:
     std::vector<std::unique_ptr<Request>> m_Requests;
     std::vector<std::unique_ptr<Request>> m_Delivering;  // finished, being handed out this pump
     int m_Hook = 0;
+    bool m_DeliverNextFrame = false;
 };
 
 }  // namespace engine

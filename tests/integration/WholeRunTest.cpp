@@ -143,6 +143,19 @@ TEST(WholeRun, ASongFromThePlayersOwnMusicIsScoredAndPlayedToTheEnd) {
     EXPECT_EQ(s["score"].get<int>(), 100 * s["perfect"].get<int>() + 50 * s["great"].get<int>());
 }
 
+TEST(WholeRun, TwoRunsWithTheSameArgumentsAreTheSame) {
+    Catalogue cat("repeat");
+    cat.AddSong(2200, KindSong(6));
+    Outcome a = PlaySong("--song 2200", cat.Root(), cat.Root() / "a", 60);
+    Outcome b = PlaySong("--song 2200", cat.Root(), cat.Root() / "b", 60);
+    ASSERT_TRUE(a.summary.is_object() && b.summary.is_object());
+    EXPECT_EQ(a.summary, b.summary);
+    // The saves differ only in their dates.
+    for (json* save : {&a.save, &b.save})
+        for (const char* day : {"lastLoginDay", "beginLoginDay"}) save->erase(day);
+    EXPECT_EQ(a.save, b.save);
+}
+
 TEST(WholeRun, WithoutSteeringTheFirstMissFailsTheRun) {
     Catalogue cat("nosteer");
     std::vector<Record> song = KindSong(0);

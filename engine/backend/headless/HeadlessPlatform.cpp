@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/log/Log.h"
+#include "engine/media/MediaFetcher.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
 
@@ -55,9 +56,14 @@ public:
     bool Init(const PlatformOptions& options) override {
         m_Options = options;
         m_Fps = options.fps == 30 ? 30 : 60;
+        // Frames here do not follow the clock: loads must land on fixed frames to repeat bit for bit.
+        MediaFetcher::Instance().SetDeliverNextFrame(true);
         return true;
     }
-    void Shutdown() override { m_Audio.Close(); }
+    void Shutdown() override {
+        m_Audio.Close();
+        MediaFetcher::Instance().SetDeliverNextFrame(false);
+    }
     const char* Name() const override { return "headless"; }
     bool PollEvents() override { return true; }
     Ticks NextFrameTicks() override {
