@@ -4,9 +4,12 @@
 #include <memory>
 
 #include "core/AppPaths.h"
+#include "core/Singleton.h"
 #include "core/Tools.h"
+#include "core/events/EventManager.h"
 #include "engine/anim/AnimComponents.h"
 #include "engine/assets/AssetLoader.h"
+#include "engine/input/Input.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/World.h"
 #include "engine/text/ShapingTextMeasurer.h"
@@ -44,6 +47,11 @@ void BootGame(const Options& opt, const BootPaths& paths) {
 void ShutdownGame() {
     engine::World::Instance().Reset();
     host::UnregisterDesktopHost();
+    // Back to a process that never ran the game, so that another start can follow (benchmarks).
+    dravo::SingletonRegistry::ResetAll();
+    dravo::EventManager::ResetAll();
+    engine::AssetLoader::Instance().Reset();
+    engine::Input::Reset();
 }
 
 }  // namespace app
