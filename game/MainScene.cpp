@@ -99,7 +99,11 @@ MainSceneObjects BuildMainScene() {
     MainSceneObjects out;
     engine::SortingLayers::SetOrder({"Default", "Mask", "Effect", "UI", "TopUI"});
     RegisterGamePanels();
-    engine::RenderSettings::SetSkybox(std::make_shared<engine::Material>("Custom/Sky", "Sky"));
+    // Until a scene tints it, the sky is the night the camera clears to: the shader doubles its
+    // tint over a white picture, and a bare sky would flash white between the loading screens.
+    auto sky = std::make_shared<engine::Material>("Custom/Sky", "Sky");
+    sky->SetColor("_TintColor", engine::Color(0.01f, 0.01f, 0.03f, 1.0f));
+    engine::RenderSettings::SetSkybox(sky);
 
     out.camera = GameCamera::Create();
     auto* follow = out.camera->GetGameObject()->AddComponent<CameraFollow>();

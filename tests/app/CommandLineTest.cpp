@@ -72,7 +72,9 @@ TEST(CommandLineTest, ListsTheCatalogueAndPrintsScoresAsServed) {
 TEST(CommandLineTest, ScreenshotRendersOffscreen) {
     fs::path png = TempFile("shot.png");
     fs::path data = TempFile("shotdata");
-    RunResult r = RunDravo("--screenshot " + png.string() + " --frames 60 --data-dir " + data.string(),
+    // Five seconds in (the window's frames follow the clock) the first song waits on its ready screen:
+    // the road and its scene under the panel.
+    RunResult r = RunDravo("--screenshot " + png.string() + " --frames 300 --data-dir " + data.string(),
                      "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
     ASSERT_EQ(r.code, 0);
     int w = 0, h = 0, n = 0;
@@ -80,15 +82,15 @@ TEST(CommandLineTest, ScreenshotRendersOffscreen) {
     ASSERT_NE(px, nullptr) << "a readable PNG";
     EXPECT_GT(w, 0);
     EXPECT_GT(h, w) << "the game is portrait";
-    // A second in, the song's loading screen is up: its dark violet backdrop at the top, and more
-    // than a plain fill (cover, texts, bar) on it.
-    EXPECT_LT(px[1], 60);
-    EXPECT_GT(px[2], px[1]);
-    EXPECT_GT(px[0], px[1]);
-    int differing = 0;
-    for (int i = 0; i < w * h; i += 97)
-        if (px[i * 4] != px[0] || px[i * 4 + 1] != px[1] || px[i * 4 + 2] != px[2]) ++differing;
-    EXPECT_GT(differing, w * h / 97 / 10);
+    // A picture, not a fill, and not washed out.
+    int samples = 0, differing = 0, white = 0;
+    for (int i = 0; i < w * h; i += 97, ++samples) {
+        const unsigned char* p = px + i * 4;
+        if (p[0] != px[0] || p[1] != px[1] || p[2] != px[2]) ++differing;
+        if (p[0] > 240 && p[1] > 240 && p[2] > 240) ++white;
+    }
+    EXPECT_GT(differing, samples / 4);
+    EXPECT_LT(white, samples / 10);
     stbi_image_free(px);
     fs::remove(png);
     fs::remove_all(data);
