@@ -51,9 +51,15 @@ void Attach(SettlementPanel* panel, UIButton* button, bool attach) {
         UIEvent::RemoveListener(button, EventTriggerType::PointerClick, action);
 }
 
+// A panel built into the game opens as itself; otherwise its template opens on its own.
 template <const char* const* Name>
 void OpenByName() {
-    if (UIManager* mgr = UIManager::Instance()) mgr->OpenPanel<NamedPanel<Name>>();
+    UIManager* mgr = UIManager::Instance();
+    if (!mgr) return;
+    if (UIManager::HasPanel(*Name))
+        mgr->OpenPanelByName(*Name);
+    else
+        mgr->OpenPanel<NamedPanel<Name>>();
 }
 
 const ActorTable* WornSkin() {
