@@ -65,10 +65,7 @@ int main(int argc, char** argv) {
     engine::SetCurrentPlatform(platform.get());
     engine::IAudioDevice& audio = platform->Audio();
     if (audio.Open(44100, 2)) {
-        int rate = audio.SampleRate();
-        audio.SetMixCallback([rate](float* out, int frames, int channels) {
-            engine::AudioMixer::Instance().Mix(out, frames, channels, rate);
-        });
+        engine::AudioMixer::Instance().Connect(audio);
     }
 
     app::SessionOutcome outcome = app::RunGameSession(opt, *platform, headless);

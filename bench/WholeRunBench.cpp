@@ -279,10 +279,7 @@ InProcessRun RunInProcess(int song, int fps) {
     engine::SetCurrentPlatform(platform.get());
     engine::IAudioDevice& audio = platform->Audio();
     if (audio.Open(44100, 2)) {
-        int rate = audio.SampleRate();
-        audio.SetMixCallback([rate](float* out, int frames, int channels) {
-            engine::AudioMixer::Instance().Mix(out, frames, channels, rate);
-        });
+        engine::AudioMixer::Instance().Connect(audio);
     }
 
     dravo::BuildMainScene();

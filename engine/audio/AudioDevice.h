@@ -28,6 +28,12 @@ public:
         std::lock_guard<std::mutex> lock(m_MixMutex);
         m_Mix = std::move(cb);
     }
+    // What a device nobody hears calls instead of mixing: the sources only move on.
+    using AdvanceCallback = std::function<void(int frames)>;
+    void SetAdvanceCallback(AdvanceCallback cb) {
+        std::lock_guard<std::mutex> lock(m_MixMutex);
+        m_Advance = std::move(cb);
+    }
 
 protected:
     void Mix(float* out, int frames, int channels) {
@@ -38,9 +44,18 @@ protected:
             for (int i = 0; i < frames * channels; ++i) out[i] = 0.0f;
     }
 
+    // Moves the sources on without samples where an advance callback is set; false otherwise.
+    bool AdvanceOnly(int frames) {
+        std::lock_guard<std::mutex> lock(m_MixMutex);
+        if (!m_Advance) return false;
+        m_Advance(frames);
+        return true;
+    }
+
 private:
     std::mutex m_MixMutex;
     MixCallback m_Mix;
+    AdvanceCallback m_Advance;
 };
 
 }  // namespace engine

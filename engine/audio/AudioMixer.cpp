@@ -1,5 +1,7 @@
 #include "engine/audio/AudioMixer.h"
 
+#include "engine/audio/AudioDevice.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -86,6 +88,32 @@ void AudioMixer::Mix(float* out, int frames, int channels, int deviceRate) {
         }
     }
     for (size_t i = 0; i < static_cast<size_t>(frames) * channels; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+void AudioMixer::Advance(int frames, int deviceRate) {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_FramesMixed += frames;
+    for (AudioVoice* v : m_Voices) {
+        if (!v->playing || v->paused || !v->clip || v->clip->Frames() == 0) continue;
+        const double total = static_cast<double>(v->clip->Frames());
+        const double step = static_cast<double>(v->clip->SampleRate()) / deviceRate;
+        double pos = v->position + step * frames;
+        if (pos >= total) {
+            if (v->loop) {
+                pos = std::fmod(pos, total);
+            } else {
+                v->playing = false;
+                pos = total;
+            }
+        }
+        v->position = pos;
+    }
+}
+
+void AudioMixer::Connect(IAudioDevice& device) {
+    const int rate = device.SampleRate();
+    device.SetMixCallback([this, rate](float* out, int frames, int channels) { Mix(out, frames, channels, rate); });
+    device.SetAdvanceCallback([this, rate](int frames) { Advance(frames, rate); });
 }
 
 }  // namespace engine

@@ -28,6 +28,8 @@ struct AudioVoice {
     bool mute = false;
 };
 
+class IAudioDevice;
+
 class AudioMixer {
 public:
     static AudioMixer& Instance();
@@ -36,6 +38,11 @@ public:
     void Remove(AudioVoice* voice);
     // Fills the device buffer: every playing voice, resampled to the device rate, summed.
     void Mix(float* out, int frames, int channels, int deviceRate);
+    // Moves every playing voice on by that many device frames, exactly as Mix would, without making
+    // samples: for a device nobody hears (headless), where mixing and decoding would be wasted.
+    void Advance(int frames, int deviceRate);
+    // Feeds the device from this mixer: mixed samples where it is heard, positions only where not.
+    void Connect(IAudioDevice& device);
     std::mutex& Lock() { return m_Mutex; }
 
     float MasterVolume() const { return m_Master.load(); }

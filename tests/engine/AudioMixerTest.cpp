@@ -3,6 +3,7 @@
 
 #include "TestSupport.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/GameObject.h"
@@ -43,6 +44,48 @@ TEST_F(AudioMixerTest, HeadlessDeviceConsumesExactlyTheElapsedSamples) {
     EXPECT_EQ(src->TimeSamples(), 22050) << "half a second";
     EXPECT_EQ(dev.FramesConsumed(), 22050);
     EXPECT_FLOAT_EQ(src->Time(), 0.5f);
+    platform->Shutdown();
+}
+
+TEST_F(AudioMixerTest, AnUnheardDeviceMovesSourcesOnExactlyAsMixingWould) {
+    struct Case {
+        const char* what;
+        int clipFrames, clipRate;
+        bool loop;
+        int pulls, perPull;
+    };
+    for (Case c : {Case{"same rate", 44100, 44100, false, 30, 735}, Case{"half rate", 22050, 22050, false, 30, 735},
+                   Case{"past the end", 1000, 44100, false, 3, 735}, Case{"looping", 1000, 44100, true, 5, 735},
+                   Case{"looping, other rate", 997, 22050, true, 7, 512}}) {
+        AudioSource* mixed = Source();
+        AudioSource* advanced = Source();
+        for (AudioSource* s : {mixed, advanced}) {
+            s->SetClip(Constant(0.1f, c.clipFrames, c.clipRate, 2));
+            s->SetLoop(c.loop);
+        }
+        mixed->Play();
+        for (int i = 0; i < c.pulls; ++i) Pull(c.perPull);
+        const int64_t mixedAt = mixed->TimeSamples();
+        const bool mixedPlays = mixed->IsPlaying();
+        mixed->Stop();
+        advanced->Play();
+        for (int i = 0; i < c.pulls; ++i) AudioMixer::Instance().Advance(c.perPull, 44100);
+        EXPECT_EQ(advanced->TimeSamples(), mixedAt) << c.what;
+        EXPECT_EQ(advanced->IsPlaying(), mixedPlays) << c.what;
+        advanced->Stop();
+    }
+    // The headless device takes that path once the mixer is connected, and counts what it consumed.
+    auto platform = CreateHeadlessPlatform();
+    ASSERT_TRUE(platform->Init(PlatformOptions{}));
+    IAudioDevice& dev = platform->Audio();
+    ASSERT_TRUE(dev.Open(44100, 2));
+    AudioMixer::Instance().Connect(dev);
+    AudioSource* src = Source();
+    src->SetClip(Constant(0.25f, 44100 * 2, 44100, 2));
+    src->Play();
+    for (int i = 0; i < 30; ++i) platform->NextFrameTicks();
+    EXPECT_EQ(src->TimeSamples(), 22050);
+    EXPECT_EQ(dev.FramesConsumed(), 22050);
     platform->Shutdown();
 }
 

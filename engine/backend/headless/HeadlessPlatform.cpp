@@ -32,6 +32,11 @@ public:
         m_Remainder += ticks * m_Rate;
         int64_t frames = m_Remainder / kTicksPerSecond;
         m_Remainder -= frames * kTicksPerSecond;
+        // Nobody hears a headless run: the sources move on without samples being made.
+        if (frames > 0 && AdvanceOnly(static_cast<int>(frames))) {
+            m_Consumed += frames;
+            return;
+        }
         while (frames > 0) {
             int chunk = static_cast<int>(std::min<int64_t>(frames, kChunk));
             m_Buffer.resize(static_cast<size_t>(chunk * m_Channels));
