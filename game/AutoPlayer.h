@@ -53,7 +53,6 @@ private:
     Stage m_Stage = Stage::WaitStartUp;
     bool m_SongChosen = false;
     bool m_LeftGuideSong = false;
-    int m_WaitFrames = 0;
     std::unique_ptr<engine::UIDriver> m_Driver;
     NoteEntityBase* m_Target = nullptr;
     bool m_Chain = false;
