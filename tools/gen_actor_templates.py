@@ -14,27 +14,10 @@ import json
 import os
 import struct
 import zlib
+from templatekit import node, write_json
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 RADIUS = 0.28
-
-
-def node(name, comps=None, children=None, pos=None, rot=None, scale=None):
-    n = {"name": name}
-    t = {}
-    if pos:
-        t["position"] = pos
-    if rot:
-        t["rotation"] = rot
-    if scale:
-        t["scale"] = scale
-    if t:
-        n["transform"] = t
-    if comps:
-        n["components"] = comps
-    if children:
-        n["children"] = children
-    return n
 
 
 def mat(name, color):
@@ -223,12 +206,6 @@ def write_atlas(ids):
     write_png(os.path.join(ROOT, "atlases", "ActorSpriteAtlas.png"), w, h, image)
     write_json(os.path.join(ROOT, "atlases", "ActorSpriteAtlas.json"),
                {"texture": "ActorSpriteAtlas.png", "sprites": sprites})
-
-
-def write_json(path, data):
-    with open(path, "w") as f:
-        json.dump(data, f, indent=2)
-        f.write("\n")
 
 
 def main():

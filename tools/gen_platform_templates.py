@@ -6,25 +6,10 @@ The plain platform's four layers (body, light, ring, click) draw with the platfo
 colours packed into each vertex colour; its animator's clips drive the layers' alphas through the
 NoteEntity floats RoundColor, LightAlphe and ClickAlphe. The long platform and the barrier colour their
 bodies through property blocks ("_Color", "_EmissionColor")."""
-import json
 import os
+from templatekit import mesh, node, write_json as write
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
-
-
-def node(name, comps=None, children=None, pos=None):
-    n = {"name": name}
-    if pos:
-        n["transform"] = {"position": pos}
-    if comps:
-        n["components"] = comps
-    if children:
-        n["children"] = children
-    return n
-
-
-def mesh(desc, mat):
-    return [{"type": "MeshFilter", "mesh": desc}, {"type": "MeshRenderer", "material": mat}]
 
 
 def clip(name, length, loop, curves):
@@ -111,12 +96,6 @@ MATERIALS = {
     "Note_LongClick": glow([1, 1, 1, 1], [0, 0, 0, 1]),
     "Note_Barrier": glow([1, 0.3, 0.3, 1], [0.3, 0, 0, 1]),
 }
-
-
-def write(path, data):
-    with open(path, "w") as f:
-        json.dump(data, f, indent=2)
-        f.write("\n")
 
 
 def main():

@@ -7,35 +7,11 @@ DiamondsEntity spins it and collects it. The star is a flat five-pointed star wi
 back, standing across the road so the camera sees it, with a pale rim (a larger star just behind it). The marker is a world
 space canvas on a thin pole whose text is the language table's row 1502 ("Best"); its TextEntity turns it
 to face back along the road."""
-import json
 import math
 import os
+from templatekit import mesh, node, write_json as write
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
-
-
-def node(name, comps=None, children=None, pos=None, rot=None, scale=None, rect=None):
-    n = {"name": name}
-    t = {}
-    if pos:
-        t["position"] = pos
-    if rot:
-        t["rotation"] = rot
-    if scale:
-        t["scale"] = scale
-    if t:
-        n["transform"] = t
-    if rect:
-        n["rect"] = rect
-    if comps:
-        n["components"] = comps
-    if children:
-        n["children"] = children
-    return n
-
-
-def mesh(desc, mat):
-    return [{"type": "MeshFilter", "mesh": desc}, {"type": "MeshRenderer", "material": mat}]
 
 
 def r5(v):
@@ -57,7 +33,6 @@ def star_mesh(outer, inner, depth, points=5, name="Star"):
         j = (i + 1) % n
         tris += [front, i, j, back, j, i]
     return {"vertices": verts, "triangles": tris, "name": name}
-
 
 
 TEMPLATES = {
@@ -93,12 +68,6 @@ MATERIALS = {
     "StarRim": unlit([1.0, 0.97, 0.8, 1.0]),
     "TextPole": unlit([1.0, 0.86, 0.32, 1.0]),
 }
-
-
-def write(path, data):
-    with open(path, "w") as f:
-        json.dump(data, f, indent=2)
-        f.write("\n")
 
 
 def main():
