@@ -6,6 +6,7 @@
 
 #include "NoteCtrlTestSupport.h"
 #include "core/AppPaths.h"
+#include "data/ActorDataMgr.h"
 #include "data/PlayerDataMgr.h"
 #include "engine/log/Log.h"
 #include "game/GameRoot.h"
@@ -158,4 +159,29 @@ TEST_F(GameRootTest, ARetryRebuildsTheRoadFromTheStartOfTheSong) {
     // In place for the clock at 0: record 1 (1000 ms) one second of road ahead.
     EXPECT_NEAR(Platform(1)->Position().x, dravo::GameDataMgr::Instance()->NoteMoveSpeed() * 1.0f, 1e-3f);
     EXPECT_TRUE(PoolsHoldNoDuplicates());
+}
+
+TEST_F(GameRootTest, AfterTheGuideAMonthOldSaveGivesBackASkinItsAdvertsHaveNotPaidFor) {
+    dravo::ActorDataMgr::Instance()->OnInit(
+        R"([{"id": 10001, "unlock_type": 0}, {"id": 10005, "unlock_type": 1, "unlock_num": 3}])");
+    struct Case {
+        int daysAgo, adverts, worn;
+    };
+    // 30 whole days or more with fewer adverts watched than the skin asks: back to the default skin.
+    for (Case c : {Case{30, 2, 10001}, Case{45, 0, 10001}, Case{29, 0, 10005}, Case{31, 3, 10005}}) {
+        dravo::PlayerData& save = dravo::PlayerDataMgr::Instance()->GetPlayerData();
+        save.guide = 1;
+        save.firstLogin = 1;
+        save.beginLoginDay = dravo::PlayerDataMgr::FormatDay(dravo::Tools::Now() - std::chrono::days(c.daysAgo));
+        save.lastLoginDay = dravo::PlayerDataMgr::FormatDay(dravo::Tools::Now() - std::chrono::days(1));
+        save.showInterNum = 4;
+        save.actorDatas = {dravo::PlayerActorData{}};
+        save.actorDatas[0].id = 10005;
+        save.actorDatas[0].used = true;
+        save.actorDatas[0].ad_num = c.adverts;
+        save.curActorId = 10005;
+        root->OnLoadingPanelClose();
+        EXPECT_EQ(dravo::PlayerDataMgr::Instance()->CurActorId(), c.worn) << c.daysAgo << " days, " << c.adverts;
+        EXPECT_EQ(dravo::PlayerDataMgr::Instance()->ShowInterNum(), 0) << "a new day clears the daily counters";
+    }
 }
