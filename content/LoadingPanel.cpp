@@ -14,6 +14,12 @@
 
 namespace dravo {
 
+LoadingPanelCtrl::LoadingPanelCtrl(const nlohmann::json& f) : UIBasePanelCtrl(f) {
+    Bind("ProgressNum", ProgressNum);
+    Bind("ProgressBgRect", ProgressBgRect);
+    Bind("ProgressRect", ProgressRect);
+}
+
 namespace {
 // The launch advert gets this long before it is cancelled.
 constexpr float kSplashTimeout = 12.0f;

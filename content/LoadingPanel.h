@@ -22,11 +22,7 @@ namespace dravo {
 
 class LoadingPanelCtrl : public UIBasePanelCtrl {
 public:
-    explicit LoadingPanelCtrl(const nlohmann::json& f = nlohmann::json::object()) : UIBasePanelCtrl(f) {
-        Bind("ProgressNum", ProgressNum);
-        Bind("ProgressBgRect", ProgressBgRect);
-        Bind("ProgressRect", ProgressRect);
-    }
+    explicit LoadingPanelCtrl(const nlohmann::json& f = nlohmann::json::object());
     engine::Text* ProgressNum = nullptr;  // the status text
     engine::RectTransform* ProgressBgRect = nullptr;
     engine::RectTransform* ProgressRect = nullptr;

@@ -18,6 +18,15 @@
 
 namespace dravo {
 
+MusicLoadPanelCtrl::MusicLoadPanelCtrl(const nlohmann::json& f) : UIBasePanelCtrl(f) {
+    Bind("MusicNameText", MusicNameText);
+    Bind("SingerNameText", SingerNameText);
+    Bind("ProgressNumText", ProgressNumText);
+    Bind("ProgressRect", ProgressRect);
+    Bind("ProgressBgRect", ProgressBgRect);
+    Bind("MusicIconImage", MusicIconImage);
+}
+
 namespace {
 // The medium-rectangle advert the song-loading screen shows.
 constexpr int kMrecType = 1;

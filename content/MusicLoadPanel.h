@@ -24,14 +24,7 @@ namespace dravo {
 
 class MusicLoadPanelCtrl : public UIBasePanelCtrl {
 public:
-    explicit MusicLoadPanelCtrl(const nlohmann::json& f = nlohmann::json::object()) : UIBasePanelCtrl(f) {
-        Bind("MusicNameText", MusicNameText);
-        Bind("SingerNameText", SingerNameText);
-        Bind("ProgressNumText", ProgressNumText);
-        Bind("ProgressRect", ProgressRect);
-        Bind("ProgressBgRect", ProgressBgRect);
-        Bind("MusicIconImage", MusicIconImage);
-    }
+    explicit MusicLoadPanelCtrl(const nlohmann::json& f = nlohmann::json::object());
     engine::Text* MusicNameText = nullptr;
     engine::Text* SingerNameText = nullptr;
     engine::Text* ProgressNumText = nullptr;

@@ -3,8 +3,6 @@
 #include "bridge/BrovikADManager.h"
 #include "content/BrovikMusicManager.h"
 #include "content/LoadingPanel.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
 #include "content/NetworkManager.h"
 #include "core/IResourceMgr.h"
 #include "core/ResourceMgr.h"

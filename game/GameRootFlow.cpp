@@ -2,9 +2,6 @@
 // change to another song.
 #include "audio/MusicAudioMgr.h"
 #include "content/MusicLoadPanel.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
 #include "content/NetworkManager.h"
 #include "core/UIConst.h"
 #include "core/events/EventManager.h"
