@@ -19,27 +19,6 @@ namespace app {
 
 namespace {
 
-// Ends an autoplay session once its run has an outcome: at once after a fail or an exit, a
-// second after the settlement screen shows (so the screen is really up when the game quits).
-class SessionEnder : public engine::Component {
-public:
-    dravo::RunRecorder* recorder = nullptr;
-    engine::Ticks settledAt = -1;
-
-protected:
-    void Update() override {
-        using R = dravo::RunRecorder::Result;
-        if (!recorder || recorder->result == R::Running) return;
-        if (recorder->result != R::Settled) {
-            engine::World::Instance().RequestQuit();
-            return;
-        }
-        engine::Ticks now = engine::Time::GameTicks();
-        if (settledAt < 0) settledAt = now;
-        if (now - settledAt >= engine::kTicksPerSecond) engine::World::Instance().RequestQuit();
-    }
-};
-
 dravo::AudioFile DeviceFile(const std::string& file) {
     namespace fs = std::filesystem;
     dravo::AudioFile f;
@@ -55,6 +34,18 @@ dravo::AudioFile DeviceFile(const std::string& file) {
 constexpr int64_t kAutoplaySafetySeconds = 20 * 60;
 
 }  // namespace
+
+void SessionEnder::Update() {
+    using R = dravo::RunRecorder::Result;
+    if (!recorder || recorder->result == R::Running) return;
+    if (recorder->result != R::Settled) {
+        engine::World::Instance().RequestQuit();
+        return;
+    }
+    engine::Ticks now = engine::Time::GameTicks();
+    if (m_SettledAt < 0) m_SettledAt = now;
+    if (now - m_SettledAt >= engine::kTicksPerSecond) engine::World::Instance().RequestQuit();
+}
 
 SessionOutcome RunGameSession(const Options& opt, engine::IPlatform& platform, bool headless) {
     SessionOutcome out;

@@ -5,12 +5,30 @@
 #include <string>
 
 #include "app/Options.h"
+#include "engine/scene/Component.h"
+#include "engine/time/Time.h"
 
 namespace engine {
 class IPlatform;
 }
+namespace dravo {
+class RunRecorder;
+}
 
 namespace app {
+
+// Ends an autoplay session once its run has an outcome: at once after a fail or an exit, a
+// second after the settlement screen shows (so the screen is really up when the game quits).
+class SessionEnder : public engine::Component {
+public:
+    dravo::RunRecorder* recorder = nullptr;
+
+protected:
+    void Update() override;
+
+private:
+    engine::Ticks m_SettledAt = -1;
+};
 
 struct SessionOutcome {
     int exitCode = 0;

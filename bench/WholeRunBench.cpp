@@ -30,29 +30,20 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/AppPaths.h"
-#include "core/Tools.h"
-#include "engine/anim/AnimComponents.h"
-#include "engine/assets/AssetLoader.h"
+#include "app/Boot.h"
+#include "app/GameSession.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/log/Log.h"
 #include "engine/loop/MainLoop.h"
 #include "engine/platform/Platform.h"
-#include "engine/render/RenderComponents.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
-#include "engine/text/ShapingTextMeasurer.h"
 #include "engine/time/Time.h"
-#include "engine/ui/Text.h"
 #include "game/AutoPlayer.h"
-#include "game/GameComponentTypes.h"
 #include "game/GameRoot.h"
 #include "game/MainScene.h"
 #include "game/RunRecorder.h"
-#include "host/desktop/DesktopHost.h"
-#include "scene/SceneComponentTypes.h"
-#include "ui/UIComponentTypes.h"
 
 namespace fs = std::filesystem;
 
@@ -212,27 +203,6 @@ BENCHMARK(WholeRun_ChildProcess)->Arg(60)->Arg(30)->Iterations(2)->UseManualTime
 
 // ---- the same run in this process, counted frame by frame ----
 
-// Ends the run as the game's own session does: a second after the settlement shows, or at once
-// after any other outcome.
-class BenchSessionEnder : public engine::Component {
-public:
-    dravo::RunRecorder* recorder = nullptr;
-    engine::Ticks settledAt = -1;
-
-protected:
-    void Update() override {
-        using R = dravo::RunRecorder::Result;
-        if (!recorder || recorder->result == R::Running) return;
-        if (recorder->result != R::Settled) {
-            engine::World::Instance().RequestQuit();
-            return;
-        }
-        engine::Ticks now = engine::Time::GameTicks();
-        if (settledAt < 0) settledAt = now;
-        if (now - settledAt >= engine::kTicksPerSecond) engine::World::Instance().RequestQuit();
-    }
-};
-
 struct FrameCounts {
     uint64_t frames = 0, allocations = 0, objectsCreated = 0, objectsDestroyed = 0, componentsCreated = 0,
              componentsDestroyed = 0, worstAllocations = 0, framesWithout = 0;
@@ -248,29 +218,14 @@ struct InProcessRun {
 
 InProcessRun RunInProcess(int song, int fps) {
     InProcessRun run;
-    static bool s_Booted = false;
     if (const char* trace = std::getenv("DRAVO_BENCH_TRACE_ALLOCS")) g_TraceEvery = std::strtoull(trace, nullptr, 10);
     fs::path data = FreshDataDir("inproc");
     engine::Log::SetConsoleEnabled(false);
-    dravo::Tools::SetSeed(7);
-    dravo::AppPaths::SetDataFolder(data.string());
-    if (!s_Booted) {
-        // What the game's start-up registers once per process.
-        s_Booted = true;
-        engine::AssetLoader::Instance().SetRoot(DRAVO_BENCH_ASSET_DIR);
-        engine::RegisterRenderComponents();
-        engine::RegisterAnimComponents();
-        dravo::RegisterUIComponentTypes();
-        dravo::RegisterSceneComponentTypes();
-        dravo::RegisterGameComponentTypes();
-        engine::Text::SetMeasurer(std::make_shared<engine::ShapingTextMeasurer>());
-        engine::AssetLoader::Instance().AddRoot(GeneratedDir() + "/assets");
-    }
-    host::DesktopHostConfig hostConfig;
-    hostConfig.catalogDir = GeneratedDir() + "/catalog";
-    hostConfig.dataDir = data.string();
-    hostConfig.musicDir = (data / "music").string();
-    host::RegisterDesktopHost(hostConfig);
+    app::Options opt;
+    opt.seed = 7;
+    opt.dataDir = data.string();
+    opt.musicDir = (data / "music").string();
+    app::BootGame(opt, {GeneratedDir(), DRAVO_BENCH_ASSET_DIR});
 
     std::unique_ptr<engine::IPlatform> platform = engine::CreateHeadlessPlatform();
     engine::PlatformOptions po;
@@ -287,7 +242,7 @@ InProcessRun RunInProcess(int song, int fps) {
     obj->AddComponent<dravo::AutoPlayer>()->SongId = song;
     auto* recorder = obj->AddComponent<dravo::RunRecorder>();
     recorder->fps = fps;
-    obj->AddComponent<BenchSessionEnder>()->recorder = recorder;
+    obj->AddComponent<app::SessionEnder>()->recorder = recorder;
 
     // Sampled at each frame's start: the difference to the last sample is what the last frame did.
     engine::World& world = engine::World::Instance();
@@ -335,8 +290,7 @@ InProcessRun RunInProcess(int song, int fps) {
     run.ok = recorder->result == dravo::RunRecorder::Result::Settled;
 
     g_TracePlaying = false;
-    world.Reset();
-    host::UnregisterDesktopHost();
+    app::ShutdownGame();
     platform->Shutdown();
     engine::SetCurrentPlatform(nullptr);
     std::error_code ec;

@@ -5,14 +5,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/UIConst.h"
 #include "core/events/EventManager.h"
 #include "data/GameDataMgr.h"
 #include "data/MusicListDataMgr.h"
 #include "game/GameRoot.h"
 #include "game/NoteEntity.h"
 #include "game/PlatformServices.h"
-#include "engine/ui/UIDriver.h"
+#include "game/SettlementPanel.h"
+#include "ui/UIManager.h"
 
 namespace dravo {
 
@@ -68,8 +68,10 @@ void RunRecorder::OnDisable() {
 void RunRecorder::Update() {
     ++frames;
     // The run is settled once the settlement screen can be seen.
-    if (ended && result == Result::Running && engine::UIDriver::Find(UIConst::SettlementPanel))
-        result = Result::Settled;
+    if (!ended || result != Result::Running) return;
+    UIManager* ui = UIManager::Instance();
+    auto settlement = ui ? ui->GetPanel<SettlementPanel>() : nullptr;
+    if (settlement && ui->IsOpen(settlement.get())) result = Result::Settled;
 }
 
 void RunRecorder::ResetCounts() {
