@@ -29,17 +29,9 @@ namespace {
 constexpr float kLandingSlack = 0.01f;
 
 template <typename T>
-bool PanelOpen() {
+std::shared_ptr<T> OpenPanel() {
     UIManager* ui = UIManager::Instance();
-    if (!ui) return false;
-    auto panel = ui->GetPanel<T>();
-    return panel && ui->IsOpen(panel.get());
-}
-
-std::shared_ptr<PlayingPanel> OpenPlayingPanel() {
-    UIManager* ui = UIManager::Instance();
-    auto panel = ui ? ui->GetPanel<PlayingPanel>() : nullptr;
-    return panel && ui->IsOpen(panel.get()) ? panel : nullptr;
+    return ui ? ui->GetOpenPanel<T>() : nullptr;
 }
 
 }  // namespace
@@ -57,7 +49,7 @@ void AutoPlayer::OnEnable() {
         if (!root || !root->BeginGame() || !root->ActorCtrl) return;
         ActorCtrl* actor = root->ActorCtrl;
         if (!actor->CurPlayerEntity) return;
-        auto playing = OpenPlayingPanel();
+        auto playing = OpenPanel<PlayingPanel>();
         if (!playing || playing->PanelType() != PlayingPanel::PanelTypeT::Playing) return;
         // A finger that came down on an interface element belongs to it: lift it and try again.
         engine::EventSystem* events = engine::EventSystem::Current();
@@ -147,8 +139,8 @@ void AutoPlayer::Update() {
     if (!root || m_Driver->Busy()) return;
     switch (m_Stage) {
         case Stage::WaitStartUp: {
-            if (!root->StartedUp() || PanelOpen<MusicLoadPanel>()) return;
-            auto playing = OpenPlayingPanel();
+            if (!root->StartedUp() || OpenPanel<MusicLoadPanel>()) return;
+            auto playing = OpenPanel<PlayingPanel>();
             const MusicData* song = MusicListDataMgr::Instance()->CurPlayingMusicData();
             bool wanted = !DeviceSong && (!SongId || (song && song->id == *SongId && !root->m_Music));
             if (playing && wanted) {
@@ -172,7 +164,7 @@ void AutoPlayer::Update() {
             return;
         }
         case Stage::WaitReady: {
-            auto playing = OpenPlayingPanel();
+            auto playing = OpenPanel<PlayingPanel>();
             if (!playing || playing->PanelType() != PlayingPanel::PanelTypeT::Ready) return;
             engine::GameObject* start = engine::UIDriver::Find("GameBeginBtn");
             if (!start || !engine::UIDriver::IsTappable(start)) return;

@@ -70,8 +70,7 @@ void RunRecorder::Update() {
     // The run is settled once the settlement screen can be seen.
     if (!ended || result != Result::Running) return;
     UIManager* ui = UIManager::Instance();
-    auto settlement = ui ? ui->GetPanel<SettlementPanel>() : nullptr;
-    if (settlement && ui->IsOpen(settlement.get())) result = Result::Settled;
+    if (ui && ui->GetOpenPanel<SettlementPanel>()) result = Result::Settled;
 }
 
 void RunRecorder::ResetCounts() {

@@ -80,6 +80,13 @@ public:
     // False, with a red log line, when no panel of that name is built in.
     bool OpenPanelByName(const std::string& name, UIOpenParameterPtr param = nullptr);
 
+    // The panel of type T while it is open; nothing otherwise.
+    template <typename T>
+    std::shared_ptr<T> GetOpenPanel() const {
+        auto panel = GetPanel<T>();
+        return panel && IsOpen(panel.get()) ? panel : nullptr;
+    }
+
     void PushPanel(UIBasePanel* panel);
     void PopPanel(UIBasePanel* panel);
     UIBasePanel* GetTopPanel() const;
