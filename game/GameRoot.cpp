@@ -124,36 +124,26 @@ void GameRoot::OnLoadingPanelClose() {
 }
 
 void GameRoot::OnEnable() {
-    EventManager::OnBeginGame.AddEventHandler(engine::MakeAction<&GameRoot::OnBeginGame>(this));
-    EventManager::OnPauseGame.AddEventHandler(engine::MakeAction<&GameRoot::OnPauseGame>(this));
-    EventManager::OnResumeGame.AddEventHandler(engine::MakeAction<&GameRoot::OnResumeGame>(this));
-    EventManager::OnEndGame.AddEventHandler(engine::MakeAction<&GameRoot::OnEndGame>(this));
-    EventManager::OnChangeLevel.AddEventHandler(engine::MakeAction<&GameRoot::OnChangeLevel>(this));
-    EventManager::OnChangeDefaultLevel.AddEventHandler(engine::MakeAction<&GameRoot::OnChangeDefaultLevel>(this));
-    EventManager::OnGameFail.AddEventHandler(engine::MakeAction<&GameRoot::OnGameFail>(this));
-    EventManager::OnGameRevive.AddEventHandler(engine::MakeAction<&GameRoot::OnGameRevive>(this));
-    EventManager::OnExitGame.AddEventHandler(engine::MakeAction<&GameRoot::OnExitGame>(this));
-    EventManager::OnGameRetryNotity.AddEventHandler(engine::MakeAction<&GameRoot::OnGameRetryNotity>(this));
-    EventManager::OnGoToLocalMusicNotify.AddEventHandler(engine::MakeAction<&GameRoot::OnGoToLocalMusicNotify>(this));
-    EventManager::OnChangeGameBeginMusicNameNotify.AddEventHandler(
-        engine::MakeAction<&GameRoot::OnChangeGameBeginMusicNameNotify>(this));
+    m_Subscriptions = {
+        EventManager::OnBeginGame.Subscribe(engine::MakeAction<&GameRoot::OnBeginGame>(this)),
+        EventManager::OnPauseGame.Subscribe(engine::MakeAction<&GameRoot::OnPauseGame>(this)),
+        EventManager::OnResumeGame.Subscribe(engine::MakeAction<&GameRoot::OnResumeGame>(this)),
+        EventManager::OnEndGame.Subscribe(engine::MakeAction<&GameRoot::OnEndGame>(this)),
+        EventManager::OnChangeLevel.Subscribe(engine::MakeAction<&GameRoot::OnChangeLevel>(this)),
+        EventManager::OnChangeDefaultLevel.Subscribe(engine::MakeAction<&GameRoot::OnChangeDefaultLevel>(this)),
+        EventManager::OnGameFail.Subscribe(engine::MakeAction<&GameRoot::OnGameFail>(this)),
+        EventManager::OnGameRevive.Subscribe(engine::MakeAction<&GameRoot::OnGameRevive>(this)),
+        EventManager::OnExitGame.Subscribe(engine::MakeAction<&GameRoot::OnExitGame>(this)),
+        EventManager::OnGameRetryNotity.Subscribe(engine::MakeAction<&GameRoot::OnGameRetryNotity>(this)),
+        EventManager::OnGoToLocalMusicNotify.Subscribe(engine::MakeAction<&GameRoot::OnGoToLocalMusicNotify>(this)),
+        EventManager::OnChangeGameBeginMusicNameNotify.Subscribe(
+            engine::MakeAction<&GameRoot::OnChangeGameBeginMusicNameNotify>(this))
+    };
 }
 
 void GameRoot::OnDisable() {
-    EventManager::OnBeginGame.RemoveEventHandler(engine::MakeAction<&GameRoot::OnBeginGame>(this));
-    EventManager::OnPauseGame.RemoveEventHandler(engine::MakeAction<&GameRoot::OnPauseGame>(this));
-    EventManager::OnResumeGame.RemoveEventHandler(engine::MakeAction<&GameRoot::OnResumeGame>(this));
-    EventManager::OnEndGame.RemoveEventHandler(engine::MakeAction<&GameRoot::OnEndGame>(this));
-    EventManager::OnChangeLevel.RemoveEventHandler(engine::MakeAction<&GameRoot::OnChangeLevel>(this));
-    EventManager::OnChangeDefaultLevel.RemoveEventHandler(engine::MakeAction<&GameRoot::OnChangeDefaultLevel>(this));
-    EventManager::OnGameFail.RemoveEventHandler(engine::MakeAction<&GameRoot::OnGameFail>(this));
-    EventManager::OnGameRevive.RemoveEventHandler(engine::MakeAction<&GameRoot::OnGameRevive>(this));
-    EventManager::OnExitGame.RemoveEventHandler(engine::MakeAction<&GameRoot::OnExitGame>(this));
-    EventManager::OnGameRetryNotity.RemoveEventHandler(engine::MakeAction<&GameRoot::OnGameRetryNotity>(this));
-    EventManager::OnGoToLocalMusicNotify.RemoveEventHandler(
-        engine::MakeAction<&GameRoot::OnGoToLocalMusicNotify>(this));
-    EventManager::OnChangeGameBeginMusicNameNotify.RemoveEventHandler(
-        engine::MakeAction<&GameRoot::OnChangeGameBeginMusicNameNotify>(this));
+    for (const IReleasePtr& s : m_Subscriptions) s->Release();
+    m_Subscriptions.clear();
 }
 
 void GameRoot::Update() {

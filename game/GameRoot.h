@@ -5,8 +5,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/Singleton.h"
+#include "core/events/IRelease.h"
 #include "data/LocalMusicDataMgr.h"
 #include "data/MusicData.h"
 #include "game/PlatformServices.h"
@@ -103,6 +105,8 @@ private:
     void OnSplashOpen();
     void OnSplashClose();
     bool m_StartedUp = false;
+    // The game-flow handlers, held while the component is enabled.
+    std::vector<IReleasePtr> m_Subscriptions;
 };
 
 }  // namespace dravo

@@ -46,23 +46,20 @@ std::string RunRecorder::SummaryJson() const {
 }
 
 void RunRecorder::OnEnable() {
-    EventManager::OnUpdatesScore.AddEventHandler(engine::MakeAction<&RunRecorder::OnUpdatesScore>(this));
-    EventManager::OnJump.AddEventHandler(engine::MakeAction<&RunRecorder::OnJump>(this));
-    EventManager::OnGameFail.AddEventHandler(engine::MakeAction<&RunRecorder::OnGameFail>(this));
-    EventManager::OnEndGame.AddEventHandler(engine::MakeAction<&RunRecorder::OnEndGame>(this));
-    EventManager::OnExitGame.AddEventHandler(engine::MakeAction<&RunRecorder::OnExitGame>(this));
-    EventManager::OnBeginGame.AddEventHandler(engine::MakeAction<&RunRecorder::OnBeginGame>(this));
-    EventManager::OnGameRetryNotity.AddEventHandler(engine::MakeAction<&RunRecorder::OnGameRetryNotity>(this));
+    m_Subscriptions = {
+        EventManager::OnUpdatesScore.Subscribe(engine::MakeAction<&RunRecorder::OnUpdatesScore>(this)),
+        EventManager::OnJump.Subscribe(engine::MakeAction<&RunRecorder::OnJump>(this)),
+        EventManager::OnGameFail.Subscribe(engine::MakeAction<&RunRecorder::OnGameFail>(this)),
+        EventManager::OnEndGame.Subscribe(engine::MakeAction<&RunRecorder::OnEndGame>(this)),
+        EventManager::OnExitGame.Subscribe(engine::MakeAction<&RunRecorder::OnExitGame>(this)),
+        EventManager::OnBeginGame.Subscribe(engine::MakeAction<&RunRecorder::OnBeginGame>(this)),
+        EventManager::OnGameRetryNotity.Subscribe(engine::MakeAction<&RunRecorder::OnGameRetryNotity>(this))
+    };
 }
 
 void RunRecorder::OnDisable() {
-    EventManager::OnUpdatesScore.RemoveEventHandler(engine::MakeAction<&RunRecorder::OnUpdatesScore>(this));
-    EventManager::OnJump.RemoveEventHandler(engine::MakeAction<&RunRecorder::OnJump>(this));
-    EventManager::OnGameFail.RemoveEventHandler(engine::MakeAction<&RunRecorder::OnGameFail>(this));
-    EventManager::OnEndGame.RemoveEventHandler(engine::MakeAction<&RunRecorder::OnEndGame>(this));
-    EventManager::OnExitGame.RemoveEventHandler(engine::MakeAction<&RunRecorder::OnExitGame>(this));
-    EventManager::OnBeginGame.RemoveEventHandler(engine::MakeAction<&RunRecorder::OnBeginGame>(this));
-    EventManager::OnGameRetryNotity.RemoveEventHandler(engine::MakeAction<&RunRecorder::OnGameRetryNotity>(this));
+    for (const IReleasePtr& s : m_Subscriptions) s->Release();
+    m_Subscriptions.clear();
 }
 
 void RunRecorder::Update() {

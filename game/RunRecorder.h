@@ -4,8 +4,10 @@
 // line prints them as one JSON line; the whole-run tests read them.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/GlobalEnum.h"
+#include "core/events/IRelease.h"
 #include "engine/scene/Component.h"
 
 namespace dravo {
@@ -49,6 +51,7 @@ private:
     void TakeFigures();
     void ResetCounts();
     int64_t m_MissFrame = -1;
+    std::vector<IReleasePtr> m_Subscriptions;
 };
 
 }  // namespace dravo
