@@ -11,14 +11,21 @@
 #include "engine/input/Input.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
+#include "engine/log/Log.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/ListCell.h"
+#include "engine/ui/RecyclingListView.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIDriver.h"
 #include "engine/ui/UiScreen.h"
 #include "game/ActorCtrl.h"
 #include "game/ActorEntity.h"
 #include "game/GameRoot.h"
+#include "game/MusicListScrollerData.h"
 #include "game/NoteEntityBase.h"
 #include "game/PlayingPanel.h"
+#include "core/UIConst.h"
+#include "ui/ListCellTemplate.h"
 #include "ui/UIManager.h"
 
 namespace dravo {
@@ -134,6 +141,54 @@ void AutoPlayer::ChooseSong() {
     EventManager::OnChangeLevel.BroadCastEvent(id);
 }
 
+bool AutoPlayer::ChooseOnHome() {
+    if (DeviceSong) {
+        ChooseSong();
+        return true;
+    }
+    int id = SongId.value_or(0);
+    if (id == 0) {
+        const auto& songs = MusicListDataMgr::Instance()->AllMusicDatas();
+        if (songs.empty()) return false;
+        id = songs.front().id;
+    }
+    engine::GameObject* view = engine::UIDriver::Find("MusicListScroller");
+    auto* list = view ? view->GetComponent<engine::RecyclingListView>() : nullptr;
+    if (!list) return false;
+    if (list->IsScrolling()) return false;
+    const engine::UiRect box = engine::RectTransform::Of(view)->WorldRect();
+    const glm::vec2 centre = box.Center();
+    int row = -1;
+    bool later = false;
+    for (engine::ListCell* cell : list->ActiveCells()) {
+        auto* song = FindCellPart<IMusicListCell>(cell->GetGameObject());
+        if (!song || song->MusicId() != id) continue;
+        engine::Transform* play = cell->GetTransform().Find("BgRect/PlayBtn");
+        if (play && engine::UIDriver::IsTappable(play->GetGameObject())) return m_Driver->Tap(play->GetGameObject());
+        // In the list but covered (under the title bar, or cut by the view's edge).
+        row = cell->DataIndex();
+        later = engine::UIDriver::ScreenCenter(cell->GetGameObject()).y < centre.y;
+    }
+    // Not in the list at all, or never reached: chosen as a list's play button would.
+    constexpr int kMaxScrolls = 200;
+    if (++m_Scrolls > kMaxScrolls || !MusicListDataMgr::Instance()->GetMusicDataById(id)) {
+        engine::Log::Warning("autoplay: song " + std::to_string(id) + " not found in the song list; starting it directly");
+        ChooseSong();
+        return true;
+    }
+    // The song's row, from the rows the list shows or, when off screen, from the catalogue order.
+    if (row < 0) {
+        const auto& songs = MusicListDataMgr::Instance()->AllMusicDatas();
+        auto it = std::find_if(songs.begin(), songs.end(), [id](const MusicData& m) { return m.id == id; });
+        row = static_cast<int>(it - songs.begin());
+        later = row > list->EndIndex();
+    }
+    // A drag of a third of the view towards the row: a finger moving up shows later rows.
+    const float step = box.Size().y / 3.0f * (later ? 1.0f : -1.0f);
+    m_Driver->Drag(centre - glm::vec2(0.0f, step / 2.0f), centre + glm::vec2(0.0f, step / 2.0f), 8);
+    return false;
+}
+
 void AutoPlayer::Update() {
     GameRoot* root = GameRoot::Instance();
     if (!root || m_Driver->Busy()) return;
@@ -153,16 +208,29 @@ void AutoPlayer::Update() {
                     m_LeftGuideSong = true;
                 return;
             }
+            if (!m_SongChosen && UIManager::Instance()->IsOpenByName(UIConst::UIMainPanel)) {
+                m_Stage = Stage::ChooseOnHome;
+                return;
+            }
             // Until the guide is done the game starts its first song by itself; choosing another
             // one before that song's ready screen shows would be lost under its loading screen.
             PlayerDataMgr* save = PlayerDataMgr::Instance();
             if (!m_SongChosen && !m_LeftGuideSong && (save->FirstLogin() || !save->IsGuide())) return;
+            // The home screen comes next; a game without one is given the song directly.
+            constexpr float kHomeWait = 10.0f;
+            if (!m_SongChosen && (m_HomeWait += engine::Time::DeltaTime()) < kHomeWait) return;
             if (!m_SongChosen) {
                 ChooseSong();
                 m_Stage = Stage::WaitReady;
             }
             return;
         }
+        case Stage::ChooseOnHome:
+            if (ChooseOnHome()) {
+                m_SongChosen = true;
+                m_Stage = Stage::WaitReady;
+            }
+            return;
         case Stage::WaitReady: {
             auto playing = OpenPanel<PlayingPanel>();
             if (!playing || playing->PanelType() != PlayingPanel::PanelTypeT::Ready) return;

@@ -29,7 +29,7 @@ public:
     std::optional<AudioFile> DeviceSong;
     bool Steer = true;
 
-    enum class Stage { WaitStartUp, WaitReady, Playing, Done };
+    enum class Stage { WaitStartUp, ChooseOnHome, WaitReady, Playing, Done };
     Stage CurrentStage() const { return m_Stage; }
 
     AutoPlayer();
@@ -46,6 +46,9 @@ protected:
 
 private:
     void ChooseSong();
+    // On the home screen: taps the song's play button in the song list, scrolling the list until
+    // its cell shows. True once the tap is on its way.
+    bool ChooseOnHome();
     void SteerTowards(float targetZ);
     void ReleaseFinger();
     glm::vec2 FreeSpot() const;
@@ -53,6 +56,8 @@ private:
     Stage m_Stage = Stage::WaitStartUp;
     bool m_SongChosen = false;
     bool m_LeftGuideSong = false;
+    int m_Scrolls = 0;
+    float m_HomeWait = 0.0f;
     std::unique_ptr<engine::UIDriver> m_Driver;
     NoteEntityBase* m_Target = nullptr;
     bool m_Chain = false;

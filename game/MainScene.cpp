@@ -1,5 +1,7 @@
 #include "game/MainScene.h"
 
+#include "screens/ScreenPanels.h"
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "bridge/BrovikADManager.h"
@@ -26,6 +28,7 @@
 #include "game/PlayingPanel.h"
 #include "game/PropCtrl.h"
 #include "game/SettlementPanel.h"
+#include "screens/ScreenPanels.h"
 #include "scene/CameraFollow.h"
 #include "scene/GameCamera.h"
 #include "scene/SenceCtrl.h"
@@ -90,6 +93,7 @@ void RegisterGamePanels() {
     UIManager::RegisterPanel<SettlementPanel>(UIConst::SettlementPanel);
     UIManager::RegisterPanel<NoAdvertisingTipsPanel>(UIConst::NoAdvertisingTipsPanel);
     PlayingPanel::InstallHandOver();
+    RegisterScreenPanels();
 }
 
 MainSceneObjects BuildMainScene() {

@@ -19,6 +19,8 @@ class IMusicListCell {
 public:
     virtual ~IMusicListCell() = default;
     virtual void OnInit(const MusicData& data) = 0;
+    // The song shown (0 before the first OnInit).
+    virtual int MusicId() const = 0;
 };
 
 }  // namespace dravo

@@ -51,7 +51,7 @@ public:
     void OnLoadMusicIcon();
     void OnPlayBtn(engine::PointerEventData&);
 
-    int MusicId() const { return m_MusicData.id; }
+    int MusicId() const override { return m_MusicData.id; }
     const MusicData& Music() const { return m_MusicData; }
     double SecondSpan() const { return m_SecondSpan; }
     // Seconds from now to the next local midnight, as hh:mm:ss rounded to the nearest second.

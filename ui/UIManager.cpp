@@ -112,6 +112,12 @@ std::map<std::string, UIManager::Opener>& Openers() {
 
 void UIManager::RegisterOpener(const std::string& name, Opener opener) { Openers()[name] = std::move(opener); }
 
+bool UIManager::IsOpenByName(const std::string& name) const {
+    for (const UIBasePanel* panel : m_BasePanels)
+        if (panel && panel->UIName() == name) return true;
+    return false;
+}
+
 bool UIManager::HasPanel(const std::string& name) { return Openers().count(name) != 0; }
 
 bool UIManager::OpenPanelByName(const std::string& name, UIOpenParameterPtr param) {

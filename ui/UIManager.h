@@ -93,6 +93,8 @@ public:
     // Sorting order for the next stacked panel.
     int GetPlayerIndex() const;
     bool IsOpen(const UIBasePanel* panel) const;
+    // Whether a panel of that template name is open, for callers that must not know its type.
+    bool IsOpenByName(const std::string& name) const;
     // The mask becomes parent's first child, stretched over it.
     void SetMask(engine::Transform* parent);
     engine::Transform* GetRootByType(GlobalEnum::CanvasType type) const;

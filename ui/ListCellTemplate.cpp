@@ -1,0 +1,30 @@
+#include "ui/ListCellTemplate.h"
+
+#include <set>
+
+#include "engine/assets/AssetLoader.h"
+#include "engine/assets/Template.h"
+#include "engine/log/Log.h"
+#include "engine/ui/ListCell.h"
+#include "engine/ui/RecyclingListView.h"
+#include "engine/ui/RectTransform.h"
+
+namespace dravo {
+
+engine::GameObject* DequeueOrMakeCell(engine::RecyclingListView& list, const std::string& templateName) {
+    if (engine::GameObject* obj = list.DequeueCell(templateName)) return obj;
+    auto source = engine::AssetLoader::Instance().LoadSync<engine::Template>(templateName);
+    if (!source) {
+        // Said once: a list asks again on every move.
+        static std::set<std::string> reported;
+        if (reported.insert(templateName).second) engine::Log::Error(templateName + "界面加载失败");
+        return nullptr;
+    }
+    engine::GameObject* obj = source->Instantiate(&list.Content()->GetTransform());
+    engine::ListCell* cell = obj->GetComponent<engine::ListCell>();
+    if (!cell) cell = obj->AddComponent<engine::ListCell>();
+    cell->SetIdentifier(templateName);
+    return obj;
+}
+
+}  // namespace dravo
