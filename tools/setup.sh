@@ -10,7 +10,7 @@ mode="${1:-play}"
 shift || true
 
 packages=(
-  g++ cmake pkg-config make
+  g++ cmake pkg-config make python3
   libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0 libglm-dev
   libfreetype-dev libharfbuzz-dev libfribidi-dev libfontconfig-dev fonts-noto-core fonts-noto-cjk
   libstb-dev nlohmann-json3-dev libsndfile1-dev libkissfft-dev
