@@ -16,6 +16,7 @@ std::vector<float> EstimateLocalPeriods(const std::vector<float>& envelope, doub
     const int comb = 4;  // multiples of the period each comb filter adds up
     const int maxLag = hi * comb + comb;
     const int half = std::max(1, static_cast<int>(std::lround(st.windowSeconds * frameRate / 2)));
+    const double halfBelow = st.fastestBeat * frameRate;
     const int step = std::max(1, static_cast<int>(std::lround(st.stepSeconds * frameRate)));
 
     std::vector<double> prior(static_cast<size_t>(states));
@@ -63,8 +64,9 @@ std::vector<float> EstimateLocalPeriods(const std::vector<float>& envelope, doub
                 }
                 if (std::isfinite(peak)) score += peak / p;
             }
-            // A beat is usually divided in two: the half period should recur as well.
-            score += st.halfWeight * ac[static_cast<size_t>(period / 2)];
+            // A fast beat is played as its double (platforms need time): a period whose half
+            // recurs as well is such a double, one whose half does not (a dotted feel) is not.
+            if (period / 2 < halfBelow) score += st.halfWeight * ac[static_cast<size_t>(period / 2)];
             score = std::max(0.0, score) * prior[static_cast<size_t>(s)];
             obs[s] = static_cast<float>(score);
             best = std::max(best, score);
