@@ -100,6 +100,24 @@ std::vector<TrackedBeat> BeatTracker::Beats() const {
     for (int t = end; t >= 0; t = previous[static_cast<size_t>(t)]) frames.push_back(t);
     std::reverse(frames.begin(), frames.end());
 
+    // The sequence runs on through a lead-in and a fade without onsets; beats there are dropped
+    // from both ends, as long as their onset is weaker than half the typical beat's.
+    if (!frames.empty()) {
+        double sumSq = 0;
+        for (int f : frames) sumSq += double(onset[static_cast<size_t>(f)]) * onset[static_cast<size_t>(f)];
+        const float weak = static_cast<float>(0.5 * std::sqrt(sumSq / frames.size()));
+        auto peak = [&](int f) {
+            float v = 0;
+            for (int j = std::max(0, f - 2); j <= std::min(n - 1, f + 2); ++j) v = std::max(v, onset[static_cast<size_t>(j)]);
+            return v;
+        };
+        size_t first = 0, last = frames.size();
+        while (first < last && peak(frames[first]) < weak) ++first;
+        while (last > first && peak(frames[last - 1]) < weak) --last;
+        frames = std::vector<int>(frames.begin() + static_cast<std::ptrdiff_t>(first),
+                                  frames.begin() + static_cast<std::ptrdiff_t>(last));
+    }
+
     std::vector<TrackedBeat> beats;
     const int near = std::max(1, static_cast<int>(std::lround(rate * 0.1)));
     for (int f : frames) {
