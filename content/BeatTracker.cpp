@@ -74,14 +74,18 @@ std::vector<TrackedBeat> BeatTracker::Beats() const {
     std::vector<double> score(static_cast<size_t>(n));
     std::vector<int> previous(static_cast<size_t>(n), -1);
     const double tightness = m_Settings.tightness;
+    const float longest = *std::max_element(period.begin(), period.end());
+    std::vector<double> logSpacing(static_cast<size_t>(2.0 * longest) + 3, 0.0);
+    for (size_t d = 1; d < logSpacing.size(); ++d) logSpacing[d] = std::log(static_cast<double>(d));
     for (int t = 0; t < n; ++t) {
         const double tau = period[static_cast<size_t>(t)];
+        const double logTau = std::log(tau);
         const int from = std::max(0, t - static_cast<int>(std::lround(2.0 * tau)));
         const int to = t - static_cast<int>(std::lround(0.5 * tau));
         double best = 0;
         int arg = -1;
         for (int p = from; p <= to; ++p) {
-            double lr = std::log((t - p) / tau);
+            double lr = logSpacing[static_cast<size_t>(t - p)] - logTau;
             double v = score[static_cast<size_t>(p)] - tightness * lr * lr;
             if (v > best) {
                 best = v;

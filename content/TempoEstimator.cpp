@@ -1,5 +1,7 @@
 #include "content/TempoEstimator.h"
 
+#include <kiss_fftr.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -31,6 +33,12 @@ std::vector<float> EstimateLocalPeriods(const std::vector<float>& envelope, doub
     std::vector<float> observation(static_cast<size_t>(blocks) * states);
     std::vector<double> segment, ac(static_cast<size_t>(maxLag + 1));
     std::vector<float> acs(static_cast<size_t>(blocks) * (maxLag + 1));  // kept to refine the path
+    int fftSize = 64;
+    while (fftSize < 2 * half + maxLag + 1) fftSize *= 2;  // no wrap-around into the lags read
+    kiss_fftr_cfg forward = kiss_fftr_alloc(fftSize, 0, nullptr, nullptr);
+    kiss_fftr_cfg inverse = kiss_fftr_alloc(fftSize, 1, nullptr, nullptr);
+    std::vector<float> fftIn(static_cast<size_t>(fftSize));
+    std::vector<kiss_fft_cpx> spectrum(static_cast<size_t>(fftSize / 2 + 1));
     for (int k = 0; k < blocks; ++k) {
         const int a = std::max(0, centres[static_cast<size_t>(k)] - half);
         const int b = std::min(frames, centres[static_cast<size_t>(k)] + half);
@@ -43,12 +51,17 @@ std::vector<float> EstimateLocalPeriods(const std::vector<float>& envelope, doub
             double w = 0.5 - 0.5 * std::cos(2.0 * M_PI * (i + 0.5) / n);
             segment[static_cast<size_t>(i)] = (envelope[static_cast<size_t>(a + i)] - mean) * w;
         }
-        for (int lag = 0; lag <= maxLag; ++lag) {
-            double sum = 0;
-            for (int i = lag; i < n; ++i) sum += segment[static_cast<size_t>(i)] * segment[static_cast<size_t>(i - lag)];
-            // Unbiased: a long lag has fewer products.
-            ac[static_cast<size_t>(lag)] = n > lag ? sum / (n - lag) : 0.0;
+        // The autocorrelation through the power spectrum; unbiased: a long lag has fewer products.
+        std::fill(fftIn.begin(), fftIn.end(), 0.0f);
+        for (int i = 0; i < n; ++i) fftIn[static_cast<size_t>(i)] = static_cast<float>(segment[static_cast<size_t>(i)]);
+        kiss_fftr(forward, fftIn.data(), spectrum.data());
+        for (kiss_fft_cpx& c : spectrum) {
+            c.r = c.r * c.r + c.i * c.i;
+            c.i = 0;
         }
+        kiss_fftri(inverse, spectrum.data(), fftIn.data());
+        for (int lag = 0; lag <= maxLag; ++lag)
+            ac[static_cast<size_t>(lag)] = n > lag ? fftIn[static_cast<size_t>(lag)] / (double(fftSize) * (n - lag)) : 0.0;
         std::copy(ac.begin(), ac.end(), acs.begin() + static_cast<std::ptrdiff_t>(k) * (maxLag + 1));
         float* obs = observation.data() + static_cast<size_t>(k) * states;
         double best = 0;
@@ -73,6 +86,9 @@ std::vector<float> EstimateLocalPeriods(const std::vector<float>& envelope, doub
         }
         for (int s = 0; s < states; ++s) obs[s] = best > 0 ? static_cast<float>(obs[s] / best) : 0.0f;
     }
+
+    kiss_fftr_free(forward);
+    kiss_fftr_free(inverse);
 
     // Viterbi over the blocks: observation scores summed, octaves of change charged.
     std::vector<double> cost(static_cast<size_t>(states) * states);
