@@ -30,6 +30,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--seed", o.seed, "seed of the game's random generator (default: the clock)");
     cli.add_option("--summary", o.summary, "also write the run's summary line to this file");
     cli.add_flag("--simulate-ads", o.simulateAds, "rewarded adverts complete after a short delay");
+    cli.add_option("--beat-detector", o.beatDetector, "beat detector for device songs, this start only")
+        ->check(CLI::IsMember({"classic", "precise"}));
+    cli.add_option("--print-device-score", o.printDeviceScore, "print the score an audio file gets as a device song");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -23,6 +23,8 @@ struct Options {
     std::optional<uint32_t> seed;
     std::string summary;
     bool simulateAds = false;
+    std::string beatDetector;      // "classic" or "precise" for this start; empty: the settings file's
+    std::string printDeviceScore;  // audio file whose device-song score to print
 };
 
 // Parses argv; returns an exit code to stop with (help printed, bad flag), or nothing to run.

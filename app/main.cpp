@@ -11,6 +11,7 @@
 #include "app/GameSession.h"
 #include "app/Paths.h"
 #include "app/ServiceQuery.h"
+#include "data/DravoSettings.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/log/Log.h"
@@ -32,6 +33,15 @@ int main(int argc, char** argv) {
     if (auto code = app::ParseOptions(argc, argv, opt)) return *code;
 
     app::BootGame(opt, {app::FindGeneratedDir(), ""});
+    if (!opt.beatDetector.empty())
+        dravo::DravoSettings::Instance()->SetBeatDetectorForThisStart(dravo::ParseBeatDetectorKind(opt.beatDetector));
+
+    if (!opt.printDeviceScore.empty()) {
+        engine::Log::SetConsoleEnabled(false);
+        int code = app::PrintDeviceScore(opt.printDeviceScore);
+        app::ShutdownGame();
+        return code;
+    }
 
     if (opt.listSongs || opt.printScore) {
         engine::Log::SetConsoleEnabled(false);

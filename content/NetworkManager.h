@@ -65,7 +65,8 @@ public:
     void OnClearMusicIconDic();
     size_t CachedIconCount() const { return m_MusicIconDic.size(); }
 
-    // Scores for device songs: beats by window energy, then one record per beat.
+    // Scores for device songs: beats by window energy (or, when the settings choose the precise
+    // detector, by the beat tracker), then one record per beat.
     std::vector<CustomMusic> DetectBeats(const engine::AudioClip& clip) const;
     void SaveBeatsToJson(std::vector<CustomMusic>& beatTimes);
 

@@ -1,11 +1,22 @@
 // Scores for device songs, generated from the sound.
+#include "content/BeatTracker.h"
 #include "content/NetworkManager.h"
 #include "core/Tools.h"
+#include "data/DravoSettings.h"
 #include "data/MusicListDataMgr.h"
 
 namespace dravo {
 
 std::vector<CustomMusic> NetworkManager::DetectBeats(const engine::AudioClip& clip) const {
+    if (DravoSettings::Instance()->BeatDetector() == BeatDetectorKind::Precise) {
+        // The same one-second blocks, decoded once, feed the tracker instead.
+        BeatTrackerSettings tracker;
+        tracker.longBeatInterval = longBeatInterval;
+        tracker.minBeatInterval = minBeatInterval;
+        BeatTracker beats(clip.SampleRate(), clip.Channels(), tracker);
+        clip.ForEachBlock(clip.SampleRate(), [&](const int16_t* samples, int64_t frames) { beats.Feed(samples, frames); });
+        return beats.Take();
+    }
     BeatDetectorSettings st;
     st.energyThreshold = energyThreshold;
     st.minBeatInterval = minBeatInterval;

@@ -1,0 +1,142 @@
+#include "content/OnsetEnvelope.h"
+
+#include <kiss_fftr.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace dravo {
+namespace {
+
+constexpr double kTargetRate = 11025.0;
+constexpr int kBands = 40;
+constexpr double kLowestHz = 30.0;
+constexpr float kCompression = 100.0f;  // log(1 + k * magnitude)
+
+double HzToMel(double hz) { return 2595.0 * std::log10(1.0 + hz / 700.0); }
+double MelToHz(double mel) { return 700.0 * (std::pow(10.0, mel / 2595.0) - 1.0); }
+
+}  // namespace
+
+struct OnsetEnvelope::Fft {
+    kiss_fftr_cfg cfg = nullptr;
+    std::vector<float> in;
+    std::vector<kiss_fft_cpx> out;
+    std::vector<float> magnitude;
+    ~Fft() {
+        if (cfg) kiss_fftr_free(cfg);
+    }
+};
+
+OnsetEnvelope::OnsetEnvelope(int sampleRate, int channels) : m_Channels(std::max(channels, 0)) {
+    if (sampleRate <= 0 || m_Channels <= 0) return;
+    m_Decimation = std::max(1, static_cast<int>(std::lround(sampleRate / kTargetRate)));
+    m_Rate = static_cast<double>(sampleRate) / m_Decimation;
+    // About 46 ms of sound per spectrum, a spectrum every 10 ms.
+    m_Size = 256;
+    while (m_Size < m_Rate * 0.046) m_Size *= 2;
+    m_Hop = std::max(1, static_cast<int>(std::lround(m_Rate / 100.0)));
+
+    m_Fft = std::make_unique<Fft>();
+    m_Fft->cfg = kiss_fftr_alloc(m_Size, 0, nullptr, nullptr);
+    m_Fft->in.resize(static_cast<size_t>(m_Size));
+    m_Fft->out.resize(static_cast<size_t>(m_Size / 2 + 1));
+    m_Fft->magnitude.resize(static_cast<size_t>(m_Size / 2 + 1));
+    m_Window.resize(static_cast<size_t>(m_Size));
+    double sum = 0;
+    for (int i = 0; i < m_Size; ++i) {
+        m_Window[static_cast<size_t>(i)] = static_cast<float>(0.5 - 0.5 * std::cos(2.0 * M_PI * i / m_Size));
+        sum += m_Window[static_cast<size_t>(i)];
+    }
+    // A full-scale sine reads about 1 in its bin.
+    for (float& w : m_Window) w = static_cast<float>(w * 2.0 / sum);
+
+    // Triangular mel bands, each at least one bin wide.
+    const int bins = m_Size / 2 + 1;
+    const double binHz = m_Rate / m_Size;
+    const double lo = HzToMel(kLowestHz), hi = HzToMel(m_Rate / 2.0);
+    for (int b = 0; b < kBands; ++b) {
+        double left = MelToHz(lo + (hi - lo) * b / (kBands + 1));
+        double centre = MelToHz(lo + (hi - lo) * (b + 1) / (kBands + 1));
+        double right = MelToHz(lo + (hi - lo) * (b + 2) / (kBands + 1));
+        int first = std::clamp(static_cast<int>(std::floor(left / binHz)), 0, bins - 1);
+        int last = std::clamp(static_cast<int>(std::ceil(right / binHz)), first, bins - 1);
+        std::vector<float> weights;
+        for (int k = first; k <= last; ++k) {
+            double f = k * binHz;
+            double w = f <= centre ? (f - left) / std::max(centre - left, 1e-9) : (right - f) / std::max(right - centre, 1e-9);
+            weights.push_back(static_cast<float>(std::clamp(w, 0.0, 1.0)));
+        }
+        if (std::all_of(weights.begin(), weights.end(), [](float w) { return w <= 0.0f; })) {
+            int nearest = std::clamp(static_cast<int>(std::lround(centre / binHz)), first, last);
+            weights[static_cast<size_t>(nearest - first)] = 1.0f;
+        }
+        m_BandFirst.push_back(first);
+        m_BandWeights.push_back(std::move(weights));
+    }
+    m_Previous.assign(kBands, 0.0f);
+    m_Current.assign(kBands, 0.0f);
+}
+
+OnsetEnvelope::~OnsetEnvelope() = default;
+
+double OnsetEnvelope::FrameRate() const { return m_Hop > 0 && m_Rate > 0 ? m_Rate / m_Hop : 0.0; }
+
+double OnsetEnvelope::FrameTime(double i) const {
+    if (m_Rate <= 0) return 0.0;
+    // The flux of frame i compares it with frame i - 1; an onset shows most when it has just
+    // entered the newer window, three quarters of the way through it.
+    return (i * m_Hop + 0.75 * m_Size) / m_Rate;
+}
+
+void OnsetEnvelope::Feed(const int16_t* samples, int64_t frames) {
+    if (!m_Fft || !samples || frames <= 0) return;
+    const double scale = 1.0 / (32768.0 * m_Channels * m_Decimation);
+    for (int64_t f = 0; f < frames; ++f) {
+        const int16_t* s = samples + f * m_Channels;
+        int sum = 0;
+        for (int c = 0; c < m_Channels; ++c) sum += s[c];
+        m_Accumulated += sum;
+        if (++m_AccumulatedCount < m_Decimation) continue;
+        m_Pending.push_back(static_cast<float>(m_Accumulated * scale));
+        m_Accumulated = 0;
+        m_AccumulatedCount = 0;
+    }
+    const size_t size = static_cast<size_t>(m_Size);
+    while (m_Pending.size() - m_Position >= size) {
+        AnalyseFrame(m_Pending.data() + m_Position);
+        m_Position += static_cast<size_t>(m_Hop);
+    }
+    if (m_Position >= 8192) {
+        m_Pending.erase(m_Pending.begin(), m_Pending.begin() + static_cast<std::ptrdiff_t>(m_Position));
+        m_Position = 0;
+    }
+}
+
+void OnsetEnvelope::AnalyseFrame(const float* x) {
+    Fft& fft = *m_Fft;
+    double energy = 0;
+    for (int i = 0; i < m_Size; ++i) {
+        energy += static_cast<double>(x[i]) * x[i];
+        fft.in[static_cast<size_t>(i)] = x[i] * m_Window[static_cast<size_t>(i)];
+    }
+    kiss_fftr(fft.cfg, fft.in.data(), fft.out.data());
+    for (size_t k = 0; k < fft.out.size(); ++k)
+        fft.magnitude[k] = std::sqrt(fft.out[k].r * fft.out[k].r + fft.out[k].i * fft.out[k].i);
+    float flux = 0;
+    for (size_t b = 0; b < m_BandWeights.size(); ++b) {
+        const std::vector<float>& w = m_BandWeights[b];
+        const float* mag = fft.magnitude.data() + m_BandFirst[b];
+        float e = 0;
+        for (size_t k = 0; k < w.size(); ++k) e += w[k] * mag[k];
+        m_Current[b] = std::log1p(kCompression * e);
+        if (m_HavePrevious) flux += std::max(0.0f, m_Current[b] - m_Previous[b]);
+    }
+    std::swap(m_Current, m_Previous);
+    m_HavePrevious = true;
+    m_Strength.push_back(flux);
+    const double meanSquare = energy / m_Size;
+    m_Level.push_back(meanSquare > 1e-12 ? static_cast<float>(10.0 * std::log10(meanSquare)) : -120.0f);
+}
+
+}  // namespace dravo

@@ -1,0 +1,52 @@
+#pragma once
+// Onset strength of a song, one value every 10 ms: log-magnitude spectral flux over a mel filter
+// bank, computed as the samples arrive (any block size), on a mono mix decimated to about 11 kHz
+// so the cost does not depend on the file's rate or channel count.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace dravo {
+
+class OnsetEnvelope {
+public:
+    OnsetEnvelope(int sampleRate, int channels);
+    ~OnsetEnvelope();
+    OnsetEnvelope(const OnsetEnvelope&) = delete;
+    OnsetEnvelope& operator=(const OnsetEnvelope&) = delete;
+
+    // Interleaved 16-bit frames, in order.
+    void Feed(const int16_t* samples, int64_t frames);
+
+    // Half-wave rectified flux summed over the bands, one value per analysis frame.
+    const std::vector<float>& Strength() const { return m_Strength; }
+    // Level of each analysis frame in dB below full scale (-120 for digital silence).
+    const std::vector<float>& Level() const { return m_Level; }
+    double FrameRate() const;
+    // Seconds from the start of the file at which an onset peaking on frame i began.
+    double FrameTime(double i) const;
+
+private:
+    void AnalyseFrame(const float* x);
+
+    int m_Channels = 0;
+    int m_Decimation = 1;
+    double m_Rate = 0;  // analysis rate after decimation
+    int m_Size = 512;   // FFT length
+    int m_Hop = 110;
+    double m_Accumulated = 0;
+    int m_AccumulatedCount = 0;
+    std::vector<float> m_Pending;  // decimated samples not yet consumed
+    size_t m_Position = 0;         // start of the next analysis frame in m_Pending
+    struct Fft;
+    std::unique_ptr<Fft> m_Fft;
+    std::vector<float> m_Window;
+    std::vector<int> m_BandFirst;              // first FFT bin of each band
+    std::vector<std::vector<float>> m_BandWeights;
+    std::vector<float> m_Previous, m_Current;  // log band magnitudes
+    bool m_HavePrevious = false;
+    std::vector<float> m_Strength;
+    std::vector<float> m_Level;
+};
+
+}  // namespace dravo
