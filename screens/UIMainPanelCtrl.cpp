@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/assets/AssetLoader.h"
+#include "engine/assets/Template.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "screens/MainPanelPage.h"
@@ -31,19 +33,40 @@ UIMainPanelCtrl::UIMainPanelCtrl(const nlohmann::json& f) : UIBasePanelCtrl(f) {
 
 void UIMainPanelCtrl::Awake() {
     UIBasePanelCtrl::Awake();
+    FillSlots();
     ArrangeTabs();
+}
+
+void UIMainPanelCtrl::FillSlots() {
+    for (engine::GameObject* slot : {StorePanel, SettingPanel, ChatPanel}) {
+        if (!slot || FindCellPart<IMainPanelPage>(slot) || !slot->GetTransform().Children().empty()) continue;
+        engine::AssetLoader& loader = engine::AssetLoader::Instance();
+        if (loader.Resolve(engine::AssetKind::Template, slot->Name()).empty()) continue;  // not built in
+        auto source = loader.LoadSync<engine::Template>(slot->Name());
+        if (!source) continue;
+        engine::GameObject* page = source->Instantiate(&slot->GetTransform());
+        if (auto* rect = engine::RectTransform::Of(page)) rect->StretchToParent();
+    }
 }
 
 IMainPanelPage* UIMainPanelCtrl::Page(GlobalEnum::MainPanelType type) const {
     using T = GlobalEnum::MainPanelType;
     switch (type) {
         case T::MusicList: return FindCellPart<IMainPanelPage>(MusicListPanel);
-        case T::ActorList: return FindCellPart<IMainPanelPage>(StorePanel);
-        case T::Settings: return FindCellPart<IMainPanelPage>(SettingPanel);
         case T::Search: return FindCellPart<IMainPanelPage>(SearchPanel);
-        case T::ChatPanel: return FindCellPart<IMainPanelPage>(ChatPanel);
+        default: break;
     }
-    return nullptr;
+    // A page made from its own template sits in its slot, on the slot's first child.
+    if (engine::GameObject* root = PageRoot(type)) return FindCellPart<IMainPanelPage>(root);
+    engine::GameObject* slot = type == T::ActorList ? StorePanel : type == T::Settings ? SettingPanel : ChatPanel;
+    return FindCellPart<IMainPanelPage>(slot);
+}
+
+engine::GameObject* UIMainPanelCtrl::PageRoot(GlobalEnum::MainPanelType type) const {
+    using T = GlobalEnum::MainPanelType;
+    engine::GameObject* slot = type == T::ActorList ? StorePanel : type == T::Settings ? SettingPanel : type == T::ChatPanel ? ChatPanel : nullptr;
+    if (!slot || slot->GetTransform().Children().empty()) return nullptr;
+    return slot->GetTransform().Children().front()->GetGameObject();
 }
 
 ButtonTransition* UIMainPanelCtrl::Tab(GlobalEnum::MainPanelType type) const {
@@ -63,7 +86,7 @@ void UIMainPanelCtrl::ArrangeTabs() {
     for (GlobalEnum::MainPanelType type : TabPages) {
         ButtonTransition* tab = Tab(type);
         if (!tab) continue;
-        const bool present = Page(type) != nullptr;
+        const bool present = Page(type) != nullptr || PageRoot(type) != nullptr;
         tab->GetGameObject()->SetActive(present);
         if (present)
             if (auto* rect = engine::RectTransform::Of(tab->GetGameObject())) shown.push_back(rect);

@@ -1,7 +1,10 @@
 #pragma once
 // The widgets of the main panel: the content rectangle holding the five pages, the four tabs, the
-// featured card and the chat tab's dot. A page slot holds its page's component once that page is
-// built into the game; a tab whose page is missing is hidden and the others share the bar.
+// featured card and the chat tab's dot. The store, settings and chat pages each come from a template
+// of their slot's name ("StorePanel", "SettingPanel", "ChatPanel"), made into the empty slot when
+// the panel wakes; its root carries the page's IMainPanelPage component (whose type the page
+// registers before the main panel first opens). A tab whose page is missing is hidden and the others
+// share the bar.
 #include <array>
 
 #include <nlohmann/json.hpp>
@@ -52,6 +55,10 @@ public:
     void Awake() override;
 
 private:
+    // Each empty slot gets its page from the template of the slot's name, when there is one.
+    void FillSlots();
+    // The root of the page made in a slot, or null.
+    engine::GameObject* PageRoot(GlobalEnum::MainPanelType type) const;
     // Hides the tabs of missing pages and spreads the others evenly across the bar.
     void ArrangeTabs();
 };
