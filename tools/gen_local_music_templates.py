@@ -97,7 +97,8 @@ def scrolling_name(pos, box, size, color):
 
 
 def cell_root(name, components, children):
-    return {"name": name, "rect": rect((0, 0), (1024, CELL_HEIGHT), (0, 1), (0.5, 1), (1, 1)),
+    # As wide as the list it is in (1024 on the canvas), CELL_HEIGHT tall, hanging from the top.
+    return {"name": name, "rect": rect((0, 0), (0, CELL_HEIGHT), (0, 1), (0.5, 1), (1, 1)),
             "components": components, "children": children}
 
 
@@ -131,10 +132,10 @@ def file_cell():
 
 def search_bar():
     top = (0.5, 1)
-    field = node("SearchInput", rect((-30, 0), (660, 100)), [image([0, 0, 0, 0], raycast=True), {"type": "InputField"}], [
-        node("Placeholder", rect((0, 0), (660, 100)),
+    field = node("SearchInput", rect((10, 0), (620, 100)), [image([0, 0, 0, 0], raycast=True), {"type": "InputField"}], [
+        node("Placeholder", rect((0, 0), (620, 100)),
              [text(english(SEARCH_DEVICE_SONGS), 40, MUTED, 3), {"type": "LocalTextCommon", "m_LangId": SEARCH_DEVICE_SONGS}]),
-        node("Text", rect((0, 0), (660, 100)), [dict(text("", 40, WHITE, 3), richText=False)])])
+        node("Text", rect((0, 0), (620, 100)), [dict(text("", 40, WHITE, 3), richText=False)])])
     return pill("SearchBar", (0, -SEARCH_TOP - SEARCH_HEIGHT / 2), (920, SEARCH_HEIGHT), [0.20, 0.17, 0.40, 1], anchor=top,
                 children=[
                     node("Magnifier", rect((-370, 6), (46, 46)), [image(CYAN), ring(7, 40)]),
@@ -157,9 +158,9 @@ def tips():
 
 def title_bar():
     return node("TitleBar", rect((0, 0), (0, TITLE_HEIGHT), (0, 1), (0.5, 1), (1, 1)), [image([0.05, 0.04, 0.12, 0.92])], [
-        folder_glyph("Folder", (40, -6), 96),
-        local_text("TitleText", MY_MUSIC, 56, rect((160, -6), (620, 80), (0, 0.5), (0, 0.5)), WHITE, 3),
-        node("TitleLine", rect((160, -54), (120, 6), (0, 0.5), (0, 0.5)), [image(CYAN)]),
+        folder_glyph("Folder", (84, -6), 92),
+        local_text("TitleText", MY_MUSIC, 56, rect((156, -6), (620, 80), (0, 0.5), (0, 0.5)), WHITE, 3),
+        node("TitleLine", rect((156, -54), (120, 6), (0, 0.5), (0, 0.5)), [image(CYAN)]),
         node("CloseBtn", rect((-90, -6), (100, 100), (1, 0.5)), [image([1, 1, 1, 0.14], raycast=True), disc(), {"type": "UIButton"}],
              cross(46, 8, WHITE))])
 
