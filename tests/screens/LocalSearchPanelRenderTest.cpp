@@ -1,10 +1,7 @@
 // The device-music screen and the song list's entry row drawn offscreen on a portrait window, with
 // real fonts: each file's row shows its name and length, rows below the last file show nothing,
 // and the title bar and the entry row show their texts.
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -12,9 +9,7 @@
 #include "data/LocalMusicDataMgr.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/Template.h"
-#include "engine/gl/GlTestSupport.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Texture.h"
+#include "engine/gl/PortraitRenderSupport.h"
 #include "engine/text/ShapingTextMeasurer.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/InputField.h"
@@ -27,27 +22,11 @@
 
 namespace {
 
-class LocalMusicRenderTest : public RenderTest {
+class LocalMusicRenderTest : public PortraitRenderTest {
 protected:
-    static constexpr int kWidth = 512, kHeight = 1024;
-
     void SetUp() override {
-        RenderTest::SetUp();
-        platform = engine::CreateSdlPlatform();
-        engine::PlatformOptions o;
-        o.width = kWidth;
-        o.height = kHeight;
-        o.offscreen = true;
-        o.vsync = false;
-        if (!platform->Init(o)) {
-            platform.reset();
-            GTEST_SKIP() << "no OpenGL 3.3 context here (SDL offscreen driver with Mesa needed)";
-        }
-        engine::SetCurrentPlatform(platform.get());
-        auto* camera = engine::GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
-        camera->GetGameObject()->SetTag("MainCamera");
-        camera->SetClearFlags(engine::CameraClearFlags::SolidColor);
-        camera->SetBackgroundColor({0, 0, 0, 1});
+        PortraitRenderTest::SetUp();
+        if (!platform) return;
         engine::Text::SetMeasurer(std::make_shared<engine::ShapingTextMeasurer>());
         auto& loader = engine::AssetLoader::Instance();
         loader.SetRoot(DRAVO_TEST_ASSETS);
@@ -57,11 +36,7 @@ protected:
     }
     void TearDown() override {
         engine::Text::SetMeasurer(nullptr);
-        engine::World::Instance().Reset();
-        engine::SetCurrentPlatform(nullptr);
-        if (platform) platform->Shutdown();
-        platform.reset();
-        RenderTest::TearDown();
+        PortraitRenderTest::TearDown();
     }
     engine::GameObject* Build(const std::string& name) {
         auto source = engine::AssetLoader::Instance().LoadSync<engine::Template>(name);
@@ -73,34 +48,6 @@ protected:
         Frames(2);
         return root;
     }
-    gltest::Picture Render(const std::string& shotName) {
-        Frames(2);
-        engine::Canvas::ForceUpdateCanvases();
-        auto path = std::filesystem::temp_directory_path() / ("dravo_localmusic_" + std::to_string(::getpid()) + ".png");
-        gltest::Picture pic;
-        EXPECT_TRUE(platform->SaveScreenshot(path.string()));
-        if (const char* keep = std::getenv("DRAVO_TEST_SHOTS"); keep && *keep)
-            std::filesystem::copy_file(path, std::filesystem::path(keep) / (shotName + ".png"),
-                                       std::filesystem::copy_options::overwrite_existing);
-        auto tex = engine::DecodeImageFile(path.string(), "shot");
-        std::filesystem::remove(path);
-        if (!tex) return pic;
-        pic.width = tex->Width();
-        pic.height = tex->Height();
-        pic.rgba = tex->Pixels();
-        return pic;
-    }
-    // Pixels of a canvas box (left, top, width, height, from the canvas's top-left) brighter than a
-    // level: where text is drawn over the dark rows.
-    static int BrightPixels(const gltest::Picture& pic, float left, float top, float w, float h, float level = 0.75f) {
-        const float s = static_cast<float>(kWidth) / 1024.0f;
-        int n = 0;
-        for (float y = top; y < top + h; y += 2)
-            for (float x = left; x < left + w; x += 2)
-                if (gltest::Brightness(pic.At({x * s, kHeight - y * s})) > level) ++n;
-        return n;
-    }
-    std::unique_ptr<engine::IPlatform> platform;
 };
 
 nlohmann::json Files() {
@@ -134,7 +81,7 @@ TEST_F(LocalMusicRenderTest, TheFileRowsShowTheirNamesUnderTheTitleAndTheSearchF
         EXPECT_GT(BrightPixels(pic, 270, top + 110, 200, 40, 0.55f), 10) << "the length of row " << i;
     }
     EXPECT_EQ(BrightPixels(pic, 232, kRowsTop + kRow * 4 + 20, 480, 160), 0) << "nothing below the last file";
-    const engine::Color play = pic.At({(1024 - 28 - 110) * 0.5f, kHeight - (kRowsTop + 101) * 0.5f});
+    const engine::Color play = pic.At(At(1024 - 28 - 110, kRowsTop + 101));
     EXPECT_GT(play.b, 0.8f) << "the cyan play button";
 
     // A search that finds nothing says so in the middle of the screen.
@@ -161,7 +108,7 @@ TEST_F(LocalMusicRenderTest, TheEntryRowShowsItsFolderAndTexts) {
     ASSERT_GT(pic.width, 0);
     EXPECT_GT(BrightPixels(pic, 232, 400 + 45, 400, 56), 40) << "My music";
     EXPECT_GT(BrightPixels(pic, 232, 400 + 110, 500, 40, 0.55f), 20) << "the line under it";
-    const engine::Color folder = pic.At({(28 + 108 - 60) * 0.5f, kHeight - (400 + 101) * 0.5f});
+    const engine::Color folder = pic.At(At(28 + 108 - 60, 400 + 101));
     EXPECT_GT(folder.r, 0.8f) << "the gold folder disc";
     EXPECT_GT(folder.g, 0.6f);
 }
