@@ -17,6 +17,7 @@
 #include "game/GameComponentTypes.h"
 #include "host/desktop/DesktopHost.h"
 #include "scene/SceneComponentTypes.h"
+#include "screens/LocalMusicTypes.h"
 #include "ui/UIComponentTypes.h"
 
 namespace app {
@@ -32,6 +33,7 @@ void BootGame(const Options& opt, const BootPaths& paths) {
     dravo::RegisterUIComponentTypes();
     dravo::RegisterSceneComponentTypes();
     dravo::RegisterGameComponentTypes();
+    dravo::RegisterLocalMusicTypes();
     engine::Text::SetMeasurer(std::make_shared<engine::ShapingTextMeasurer>());  // real fonts
 
     host::DesktopHostConfig hostConfig;

@@ -151,6 +151,7 @@ constexpr int kLangSearchDeviceSongs = 2103;  // Search your songs
 constexpr int kLangNoDeviceSongs = 2104;  // No audio files found on this device
 constexpr int kLangStoragePermissionNeeded = 2105;  // Allow access to your storage to play your own songs.
 constexpr int kLangStoragePermissionDenied = 2106;  // Storage access was denied. Tap again to allow it.
+constexpr int kLangNoDeviceSongMatches = 2107;  // No songs match your search
 
 // Tuning panel (each title is followed by the value in use)
 constexpr int kLangTuningTitle = 2201;  // Tuning

@@ -32,6 +32,7 @@
 #include "scene/CameraFollow.h"
 #include "scene/GameCamera.h"
 #include "scene/SenceCtrl.h"
+#include "screens/LocalMusicTypes.h"
 #include "ui/UIButton.h"
 #include "ui/UIManager.h"
 
@@ -92,6 +93,7 @@ void RegisterGamePanels() {
     UIManager::RegisterPanel<PlayingPanel>(UIConst::PlayingPanel);
     UIManager::RegisterPanel<SettlementPanel>(UIConst::SettlementPanel);
     UIManager::RegisterPanel<NoAdvertisingTipsPanel>(UIConst::NoAdvertisingTipsPanel);
+    RegisterLocalMusicPanels();
     PlayingPanel::InstallHandOver();
     RegisterScreenPanels();
 }

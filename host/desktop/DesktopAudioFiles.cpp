@@ -131,7 +131,9 @@ std::string ListAudioFilesJson(const std::string& folder) {
         rec["duration"] = ms;
         list.push_back(std::move(rec));
     }
-    return list.dump();
+    // A folder entry's name is bytes, not always UTF-8: such bytes are sent as replacement marks
+    // rather than failing the whole answer.
+    return list.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 std::shared_ptr<engine::HostObject> MakeAudioFileFetcherClass(const DesktopHostConfig& cfg) {

@@ -1,14 +1,10 @@
 // The packaged settlement screen drawn offscreen on a portrait window: the gold stars of the run,
 // the next-song button in its colour along the bottom, and suggested rows below the result.
-#include <cstdlib>
-#include <filesystem>
-#include <unistd.h>
 
 #include "data/MusicListDataMgr.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/Template.h"
-#include "engine/gl/GlTestSupport.h"
-#include "engine/render/Texture.h"
+#include "engine/gl/PortraitRenderSupport.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RecyclingListView.h"
@@ -22,59 +18,7 @@
 
 namespace {
 
-class SettlementRenderTest : public RenderTest {
-protected:
-    static constexpr int kWidth = 512, kHeight = 1024;
-
-    void SetUp() override {
-        RenderTest::SetUp();
-        platform = engine::CreateSdlPlatform();
-        engine::PlatformOptions o;
-        o.width = kWidth;
-        o.height = kHeight;
-        o.offscreen = true;
-        o.vsync = false;
-        if (!platform->Init(o)) {
-            platform.reset();
-            GTEST_SKIP() << "no OpenGL 3.3 context here (SDL offscreen driver with Mesa needed)";
-        }
-        engine::SetCurrentPlatform(platform.get());
-        auto* camera = engine::GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
-        camera->GetGameObject()->SetTag("MainCamera");
-        camera->SetClearFlags(engine::CameraClearFlags::SolidColor);
-        camera->SetBackgroundColor({0, 0, 0, 1});
-    }
-    void TearDown() override {
-        engine::World::Instance().Reset();
-        engine::SetCurrentPlatform(nullptr);
-        if (platform) platform->Shutdown();
-        platform.reset();
-        RenderTest::TearDown();
-    }
-    gltest::Picture Render() {
-        Frames(2);
-        engine::Canvas::ForceUpdateCanvases();
-        auto path = std::filesystem::temp_directory_path() / ("dravo_settlement_" + std::to_string(::getpid()) + ".png");
-        gltest::Picture pic;
-        EXPECT_TRUE(platform->SaveScreenshot(path.string()));
-        if (const char* keep = std::getenv("DRAVO_TEST_SHOTS"); keep && *keep)
-            std::filesystem::copy_file(path, std::filesystem::path(keep) / "SettlementPanel.png",
-                                       std::filesystem::copy_options::overwrite_existing);
-        auto tex = engine::DecodeImageFile(path.string(), "shot");
-        std::filesystem::remove(path);
-        if (!tex) return pic;
-        pic.width = tex->Width();
-        pic.height = tex->Height();
-        pic.rgba = tex->Pixels();
-        return pic;
-    }
-    // A point of the 1024 x 2048 canvas, measured from its top-left corner, on the window.
-    static glm::vec2 At(float x, float yFromTop) {
-        const float s = static_cast<float>(kWidth) / 1024.0f;
-        return {x * s, kHeight - yFromTop * s};
-    }
-    std::unique_ptr<engine::IPlatform> platform;
-};
+class SettlementRenderTest : public PortraitRenderTest {};
 
 }  // namespace
 
@@ -107,7 +51,7 @@ TEST_F(SettlementRenderTest, TheResultStarsButtonsAndSuggestedRowsAreDrawn) {
     list->m_Scroller->ReloadData(0.0f);
     list->OnPlaceTitle();
 
-    gltest::Picture pic = Render();
+    gltest::Picture pic = Render("SettlementPanel");
     ASSERT_GT(pic.width, 0);
     const engine::Color star = pic.At(At(512 + 28 - 30, 300 + 55));
     EXPECT_GT(star.r, 0.8f) << "the middle star is gold";

@@ -1,0 +1,176 @@
+// A returning player's journey to a song of their own, in the game as it runs headless: the song
+// list's device-music row is tapped, the desktop host walks the music folder, the device-music screen
+// lists the file, its play button is tapped, and the run is played to its settlement.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "TestSupport.h"
+#include "app/Boot.h"
+#include "app/Options.h"
+#include "content/MusicLoadPanel.h"
+#include "engine/assets/AssetLoader.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/assets/Template.h"
+#include "engine/loop/MainLoop.h"
+#include "engine/platform/Platform.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RecyclingListView.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIDriver.h"
+#include "core/events/EventManager.h"
+#include "game/AutoPlayer.h"
+#include "game/GameRoot.h"
+#include "game/MainScene.h"
+#include "game/PlayingPanel.h"
+#include "game/SettlementPanel.h"
+#include "screens/LocalMusicItem.h"
+#include "screens/LocalMusicSearchPanel.h"
+#include "screens/LocalSearchPanel.h"
+#include "screens/OpenLocalPanelItem.h"
+#include "ui/TextAutoScrolling.h"
+#include "ui/UIButton.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DeviceMusicJourney : public WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        m_Root = fs::temp_directory_path() / ("dravo_journey_" + std::to_string(::getpid()));
+        fs::remove_all(m_Root);
+        fs::create_directories(m_Root / "music");
+        fs::create_directories(m_Root / "data");
+        // A returning player: the guide is done, so the game starts on the home screen.
+        std::ofstream(m_Root / "data" / "DravoGame.json") << R"({"firstLogin":1,"guide":1,"totalGameCounts":3,"curActorId":10001,"actorIdArray":[10001],)"
+                                                           R"("actorDatas":[{"id":10001,"used":true,"ad_num":0}],"Lang":"EN"})";
+    }
+    void TearDown() override {
+        if (m_Booted) app::ShutdownGame();
+        engine::Text::SetMeasurer(nullptr);
+        engine::SetCurrentPlatform(nullptr);
+        if (m_Platform) m_Platform->Shutdown();
+        fs::remove_all(m_Root);
+        WorldTest::TearDown();
+    }
+    void Start() {
+        app::Options opt;
+        opt.headless = true;
+        opt.seed = 7;
+        opt.dataDir = (m_Root / "data").string();
+        opt.musicDir = (m_Root / "music").string();
+        app::BootGame(opt, {DRAVO_GENERATED_DIR, DRAVO_TEST_ASSETS});
+        m_Booted = true;
+        engine::Log::SetConsoleEnabled(std::getenv("DRAVO_TEST_LOG") != nullptr);
+        m_Platform = engine::CreateHeadlessPlatform();
+        engine::PlatformOptions po;
+        po.fps = 60;
+        ASSERT_TRUE(m_Platform->Init(po));
+        engine::SetCurrentPlatform(m_Platform.get());
+        if (m_Platform->Audio().Open(44100, 2)) engine::AudioMixer::Instance().Connect(m_Platform->Audio());
+        dravo::BuildMainScene();
+        m_Loop = std::make_unique<engine::MainLoop>(*m_Platform);
+    }
+    bool RunUntil(const std::function<bool()>& done, int maxFrames) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            if (!m_Loop->Step()) return false;
+        }
+        return done();
+    }
+    template <typename T>
+    static std::shared_ptr<T> Open() {
+        dravo::UIManager* ui = dravo::UIManager::Instance();
+        return ui ? ui->GetOpenPanel<T>() : nullptr;
+    }
+    // The song list is not in this build: its device-music row on a canvas of its own, as the list
+    // hosts it, under the panels.
+    dravo::OpenLocalPanelItem* PlaceEntryRow() {
+        engine::GameObject* obj = engine::GameObject::Create("SongListCanvas");
+        engine::RectTransform::Ensure(obj);
+        auto* canvas = obj->AddComponent<engine::Canvas>();
+        canvas->SetSortingLayerName("UI");
+        canvas->SetSortingOrder(-1);
+        auto* scaler = obj->AddComponent<engine::CanvasScaler>();
+        scaler->SetUiScaleMode(engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+        scaler->SetReferenceResolution({1024, 2048});
+        canvas->UpdateCanvas();
+        auto source = engine::AssetLoader::Instance().LoadSync<engine::Template>("OpenLocalPanelItem");
+        if (!source) return nullptr;
+        engine::GameObject* cell = source->Instantiate(&obj->GetTransform());
+        engine::RectTransform::Of(cell)->SetAnchoredPosition({0, -600});
+        m_EntryCanvas = obj;
+        return cell->GetComponent<dravo::OpenLocalPanelItem>();
+    }
+
+    fs::path m_Root;
+    bool m_Booted = false;
+    std::unique_ptr<engine::IPlatform> m_Platform;
+    std::unique_ptr<engine::MainLoop> m_Loop;
+    engine::GameObject* m_EntryCanvas = nullptr;
+};
+
+}  // namespace
+
+TEST_F(DeviceMusicJourney, AFileFromTheMusicFolderIsListedTappedAndPlayedToItsSettlement) {
+    // The shortest demo song under a name with points: it is listed and played as "Circuit".
+    const fs::path song = fs::path(DRAVO_GENERATED_DIR) / "catalog" / "audio" / "1004.ogg";
+    ASSERT_TRUE(fs::exists(song)) << song;
+    fs::copy_file(song, m_Root / "music" / "Circuit.Breaker.ogg");
+    Start();
+    ASSERT_TRUE(RunUntil([] { return dravo::GameRoot::Instance() && dravo::GameRoot::Instance()->StartedUp(); }, 60 * 30));
+
+    dravo::OpenLocalPanelItem* entry = PlaceEntryRow();
+    ASSERT_NE(entry, nullptr);
+    ASSERT_NE(entry->m_OpenBtn, nullptr);
+    engine::UIDriver driver;
+    ASSERT_TRUE(driver.Tap(entry->m_OpenBtn->GetGameObject()));
+    ASSERT_TRUE(RunUntil([] { return Open<dravo::LocalSearchPanel>() != nullptr; }, 60 * 20))
+        << "the fetch answers and the game root opens the device-music screen";
+    m_EntryCanvas->SetActive(false);  // the home screen closes under it
+    m_Loop->Step();
+
+    auto* ctrl = Open<dravo::LocalSearchPanel>()->GetCtrl<dravo::LocalSearchPanelCtrl>();
+    ASSERT_NE(ctrl, nullptr);
+    const auto& cells = ctrl->LocalMusicSearchPanel->m_SearchScroller->ActiveCells();
+    ASSERT_EQ(cells.size(), 1u);
+    auto* item = cells.front()->GetGameObject()->GetComponent<dravo::LocalMusicItem>();
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->m_NameText->m_Text->GetText(), "Circuit");
+    EXPECT_EQ(item->m_AudioFile.path, (m_Root / "music" / "Circuit.Breaker.ogg").string());
+    ASSERT_TRUE(engine::UIDriver::IsTappable(item->m_PlayBtn->GetGameObject()));
+    ASSERT_TRUE(driver.Tap(item->m_PlayBtn->GetGameObject()));
+
+    ASSERT_TRUE(RunUntil([] { return Open<dravo::MusicLoadPanel>() != nullptr; }, 60 * 5));
+    EXPECT_EQ(Open<dravo::LocalSearchPanel>(), nullptr) << "choosing a file closes the screen";
+    EXPECT_EQ(dravo::GameRoot::Instance()->m_CurMusicName, "Circuit");
+    ASSERT_TRUE(RunUntil([] { return Open<dravo::PlayingPanel>() != nullptr; }, 60 * 60)) << "the device song loads";
+    // From the ready screen on, a player who taps start and steers.
+    auto* player = engine::GameObject::Create("Player")->AddComponent<dravo::AutoPlayer>();
+    int jumps = 0;
+    auto counting = dravo::EventManager::OnJump.Subscribe(
+        engine::Action<dravo::NoteEntityBase*, dravo::NoteEntityBase*, bool>::FromLambda(
+            [&](dravo::NoteEntityBase*, dravo::NoteEntityBase*, bool) { ++jumps; }));
+    const bool settled = RunUntil([] { return Open<dravo::SettlementPanel>() != nullptr; }, 60 * 60 * 4);
+    counting->Release();
+    ASSERT_TRUE(settled) << "the run reaches its settlement; stage " << static_cast<int>(player->CurrentStage())
+                         << ", clock " << dravo::GameRoot::Instance()->GameTimer();
+    EXPECT_GT(jumps, 50) << "the road was built from the file's beats and played";
+    auto settlement = Open<dravo::SettlementPanel>();
+    EXPECT_TRUE(settlement->IsDeviceRun());
+    auto* shown = settlement->GetCtrl<dravo::SettlementPanelCtrl>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->MusicName->m_Text->GetText(), "Circuit");
+}
