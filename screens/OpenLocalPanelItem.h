@@ -31,6 +31,7 @@ public:
 
     // The row has no content: a song record changes nothing.
     void OnInit(const MusicData&) override {}
+    int MusicId() const override { return 0; }
 
     void OnOpenBtn(engine::PointerEventData&);
     // The tap: the advert when one is ready, then the device music.
