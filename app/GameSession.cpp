@@ -47,11 +47,12 @@ void SessionEnder::Update() {
     if (now - m_SettledAt >= engine::kTicksPerSecond) engine::World::Instance().RequestQuit();
 }
 
-SessionOutcome RunGameSession(const Options& opt, engine::IPlatform& platform, bool headless) {
+SessionOutcome RunGameSession(const Options& opt, engine::IPlatform& platform, bool headless, const ScriptPlan* script) {
     SessionOutcome out;
     dravo::BuildMainScene();
 
-    bool drive = opt.autoplay || opt.song || !opt.deviceSong.empty() || (headless && !opt.headless);
+    bool drive = script ? opt.autoplay
+                        : opt.autoplay || opt.song || !opt.deviceSong.empty() || (headless && !opt.headless);
     dravo::RunRecorder* recorder = nullptr;
     if (drive) {
         engine::GameObject* obj = engine::GameObject::Create("AutoPlayer");
@@ -59,15 +60,35 @@ SessionOutcome RunGameSession(const Options& opt, engine::IPlatform& platform, b
         player->SongId = opt.song;
         if (!opt.deviceSong.empty()) player->DeviceSong = DeviceFile(opt.deviceSong);
         player->Steer = !opt.noSteer;
+        player->SteerOnly = script != nullptr;
         recorder = obj->AddComponent<dravo::RunRecorder>();
         recorder->fps = headless ? opt.fps : platform.TargetFrameRate();
-        obj->AddComponent<SessionEnder>()->recorder = recorder;
+        if (!script) obj->AddComponent<SessionEnder>()->recorder = recorder;
+    }
+    UiScriptRunner* runner = nullptr;
+    if (script) {
+        runner = engine::GameObject::Create("UiScript")->AddComponent<UiScriptRunner>();
+        runner->Load(script->steps, script->file, &platform, headless);
     }
 
     int64_t frames = opt.frames;
-    if (frames < 0 && drive && headless) frames = kAutoplaySafetySeconds * opt.fps;
+    if (frames < 0 && drive && headless && !script) frames = kAutoplaySafetySeconds * opt.fps;
     engine::MainLoop loop(platform);
     int64_t ran = loop.Run(frames);
+
+    if (runner) {
+        const UiScriptResult& r = runner->Result();
+        if (r.finished) {
+            out.exitCode = r.exitCode;
+            out.message = r.message;
+        } else {
+            // The window was closed or the frame limit reached with steps still to run.
+            size_t at = runner->CurrentStep();
+            int line = at < script->steps.size() ? script->steps[at].line : 0;
+            out.exitCode = 2;
+            out.message = script->file + ":" + std::to_string(line) + ": the game stopped before the script ended";
+        }
+    }
 
     if (recorder) {
         if (recorder->result == dravo::RunRecorder::Result::Running)

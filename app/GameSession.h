@@ -1,10 +1,13 @@
 #pragma once
-// One run of the game on a platform: the main scene, the autoplay driver when asked for, the loop
-// until the window closes, the frame limit, or an autoplay run has ended, then the application's
-// quit (which saves). Headless it prints the run's summary line.
+// One run of the game on a platform: the main scene, the autoplay driver or a UI script when asked
+// for, the loop until the window closes, the frame limit, an autoplay run has ended or the script is
+// done, then the application's quit (which saves). Headless it prints the run's summary line.
 #include <string>
 
+#include <vector>
+
 #include "app/Options.h"
+#include "app/UiScript.h"
 #include "engine/scene/Component.h"
 #include "engine/time/Time.h"
 
@@ -33,8 +36,18 @@ private:
 struct SessionOutcome {
     int exitCode = 0;
     std::string summary;  // one JSON line; empty when nothing was recorded
+    std::string message;  // why a script failed, one line naming its line
 };
 
-SessionOutcome RunGameSession(const Options& options, engine::IPlatform& platform, bool headless);
+// A parsed UI script (--script) and the file it came from.
+struct ScriptPlan {
+    std::string file;
+    std::vector<UiStep> steps;
+};
+
+// With a script the session runs it and ends when it ends; --autoplay then only steers the runs it
+// starts, and the run's outcome does not end the session.
+SessionOutcome RunGameSession(const Options& options, engine::IPlatform& platform, bool headless,
+                              const ScriptPlan* script = nullptr);
 
 }  // namespace app

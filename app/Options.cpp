@@ -12,14 +12,21 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
                  "  dravo --headless --autoplay --song ID   play a catalogue song without a window\n"
                  "  dravo --headless --autoplay --device-song FILE\n"
                  "  dravo --screenshot out.png --frames N   render N frames offscreen and save a picture\n"
-                 "  dravo --list-songs | --print-score ID   the catalogue and a score as served\n",
+                 "  dravo --list-songs | --print-score ID   the catalogue and a score as served\n"
+                 "  dravo --script FILE [--headless]        play the UI steps of a script (see README)\n",
                  "dravo"};
     cli.add_flag("--headless", o.headless, "run without a window, at a fixed frame rate, as fast as possible");
     cli.add_flag("--autoplay", o.autoplay, "steer to each platform's centre by itself");
     cli.add_flag("--no-autoplay-steer", o.noSteer, "autoplay taps the buttons but never steers");
-    cli.add_option("--song", o.song, "catalogue song id to play");
-    cli.add_option("--device-song", o.deviceSong, "audio file to play as a device song");
-    cli.add_option("--screenshot", o.screenshot, "render offscreen and save the last frame as PNG");
+    auto* song = cli.add_option("--song", o.song, "catalogue song id to play");
+    auto* deviceSong = cli.add_option("--device-song", o.deviceSong, "audio file to play as a device song");
+    auto* screenshot = cli.add_option("--screenshot", o.screenshot, "render offscreen and save the last frame as PNG");
+    // A script chooses songs and takes pictures itself; with it --autoplay only steers.
+    cli.add_option("--script", o.script,
+                   "run UI steps from FILE (tap, drag, scroll, type, key, wait, wait-for, shot, expect, quit)")
+        ->excludes(song)
+        ->excludes(deviceSong)
+        ->excludes(screenshot);
     cli.add_option("--frames", o.frames, "stop after N frames");
     cli.add_flag("--list-songs", o.listSongs, "print the catalogue as the music service serves it");
     cli.add_option("--print-score", o.printScore, "print a song's score as the music service serves it");

@@ -4,7 +4,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "app/Boot.h"
 #include "app/Options.h"
@@ -32,6 +35,23 @@ int main(int argc, char** argv) {
     app::Options opt;
     if (auto code = app::ParseOptions(argc, argv, opt)) return *code;
 
+    // A script is read whole before anything starts: a bad line stops it with nothing played.
+    std::optional<app::ScriptPlan> script;
+    if (!opt.script.empty()) {
+        std::ifstream in(opt.script, std::ios::binary);
+        if (!in) {
+            std::cerr << opt.script << ": cannot read the script\n";
+            return 2;
+        }
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        script.emplace();
+        script->file = opt.script;
+        if (auto error = app::ParseUiScript(text, script->steps)) {
+            std::cerr << opt.script << ":" << error->line << ": " << error->message << "\n";
+            return 2;
+        }
+    }
+
     app::BootGame(opt, {app::FindGeneratedDir(), ""});
     if (!opt.beatDetector.empty())
         dravo::DravoSettings::Instance()->SetBeatDetectorForThisStart(dravo::ParseBeatDetectorKind(opt.beatDetector));
@@ -51,21 +71,23 @@ int main(int argc, char** argv) {
     }
 
 
-    // Without a display the window backend still renders offscreen for screenshots;
+    // Without a display the window backend still renders offscreen for screenshots and scripts;
     // a plain start falls back to a short headless run.
     bool screenshot = !opt.screenshot.empty();
     if (screenshot && opt.headless) {
         std::cerr << "--screenshot needs the window backend; drop --headless\n";
         return 2;
     }
-    bool headless = opt.headless || (!screenshot && !HasDisplay());
-    if (screenshot && !HasDisplay()) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    bool pictures = screenshot || script;
+    bool headless = opt.headless || (!pictures && !HasDisplay());
+    bool offscreen = screenshot || (script && !HasDisplay());
+    if (pictures && !HasDisplay()) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     if (!HasDisplay()) setenv("SDL_AUDIODRIVER", "dummy", 0);
     if (screenshot && opt.frames < 0) opt.frames = 60;
 
     engine::PlatformOptions po;
     po.fps = opt.fps;
-    po.offscreen = screenshot;
+    po.offscreen = offscreen;
     std::unique_ptr<engine::IPlatform> platform =
         headless ? engine::CreateHeadlessPlatform() : engine::CreateSdlPlatform();
     if (!platform->Init(po)) {
@@ -78,8 +100,9 @@ int main(int argc, char** argv) {
         engine::AudioMixer::Instance().Connect(audio);
     }
 
-    app::SessionOutcome outcome = app::RunGameSession(opt, *platform, headless);
+    app::SessionOutcome outcome = app::RunGameSession(opt, *platform, headless, script ? &*script : nullptr);
     int rc = outcome.exitCode;
+    if (!outcome.message.empty()) std::cerr << outcome.message << std::endl;
     if (screenshot && !platform->SaveScreenshot(opt.screenshot)) rc = 1;
     if (headless && !outcome.summary.empty()) {
         std::cout << outcome.summary << std::endl;

@@ -51,7 +51,7 @@ void AutoPlayer::OnEnable() {
     EventManager::OnEndGame.AddEventHandler(engine::MakeAction<&AutoPlayer::OnEndGame>(this));
     // Touches are fed at the start of a frame, where a backend's finger events arrive.
     m_Hook = engine::World::Instance().AddInputHook([this](float) {
-        if (!Steer || m_Stage != Stage::Playing) return;
+        if (!Steer || (m_Stage != Stage::Playing && !SteerOnly)) return;
         GameRoot* root = GameRoot::Instance();
         if (!root || !root->BeginGame() || !root->ActorCtrl) return;
         ActorCtrl* actor = root->ActorCtrl;
@@ -191,7 +191,7 @@ bool AutoPlayer::ChooseOnHome() {
 
 void AutoPlayer::Update() {
     GameRoot* root = GameRoot::Instance();
-    if (!root || m_Driver->Busy()) return;
+    if (SteerOnly || !root || m_Driver->Busy()) return;
     switch (m_Stage) {
         case Stage::WaitStartUp: {
             if (!root->StartedUp() || OpenPanel<MusicLoadPanel>()) return;

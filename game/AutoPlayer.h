@@ -28,6 +28,8 @@ public:
     std::optional<int> SongId;
     std::optional<AudioFile> DeviceSong;
     bool Steer = true;
+    // Only steers the runs someone else starts (a UI script): never chooses a song nor taps a button.
+    bool SteerOnly = false;
 
     enum class Stage { WaitStartUp, ChooseOnHome, WaitReady, Playing, Done };
     Stage CurrentStage() const { return m_Stage; }

@@ -202,6 +202,10 @@ void World::RemoveInputHook(int id) {
         m_InputHooks.end());
 }
 
+bool World::HasInputHook(int id) const {
+    return std::any_of(m_InputHooks.begin(), m_InputHooks.end(), [id](auto& h) { return h.first == id; });
+}
+
 bool World::HasLateFrameHook(int id) const {
     return std::any_of(m_Hooks.begin(), m_Hooks.end(), [id](auto& h) { return h.first == id; });
 }

@@ -53,6 +53,7 @@ public:
     // backend's events would arrive, so that the frame sees it like a real finger's.
     int AddInputHook(FrameHook hook);
     void RemoveInputHook(int id);
+    bool HasInputHook(int id) const;
 
     // Told of every object about to be freed (engine services drop what points at it). These
     // listeners stay across Reset: services register once per process.

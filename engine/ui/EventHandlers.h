@@ -51,6 +51,14 @@ public:
     virtual void OnEndDrag(PointerEventData& e) = 0;
 };
 
+// A wheel turn over the object (delta in PointerEventData::scrollDelta). A handler that uses it sets
+// PointerEventData::used; otherwise the turn goes on up the hierarchy.
+class IScrollHandler {
+public:
+    virtual ~IScrollHandler() = default;
+    virtual void OnScroll(PointerEventData& e) = 0;
+};
+
 // Selection follows presses: the pressed object (or its nearest ancestor) with a select handler
 // becomes selected, and the one selected before is told it lost the selection.
 class ISelectHandler {

@@ -119,9 +119,11 @@ void EventSystem::Process() {
     seen.clear();
     bool anyLive = std::any_of(m_Pointers.begin(), m_Pointers.end(), [](auto& kv) { return kv.second.live; });
     // Raycasts see the layout of the last frame's end (and every placement set since).
-    if (touches.empty() && !anyLive) return;
+    if (touches.empty() && !anyLive && Input::ScrollEvents().empty()) return;
     m_Processing = true;
     ForgetDeadObjects();
+    if (!nested)
+        for (const ScrollEvent& e : std::vector<ScrollEvent>(Input::ScrollEvents())) DeliverScroll(e);
     for (const Touch& t : touches) {
         PointerState& p = m_Pointers[t.fingerId];
         p.data.pointerId = t.fingerId;
@@ -144,6 +146,27 @@ void EventSystem::Process() {
     for (auto& [id, p] : m_Pointers)
         if (p.live && std::find(seen.begin(), seen.end(), id) == seen.end()) Release(p);
     m_Processing = nested;
+}
+
+void EventSystem::DeliverScroll(const ScrollEvent& e) {
+    PointerEventData d;
+    d.pointerId = -1;
+    d.position = e.position;
+    d.pointerCurrentRaycast = RaycastTop(e.position);
+    // Up the hierarchy to the first handler that scrolls that way; a plain wheel over a list that
+    // only scrolls sideways then turns it sideways.
+    for (glm::vec2 delta : {e.delta, glm::vec2(e.delta.y, 0.0f)}) {
+        if (delta == glm::vec2(0.0f)) continue;
+        for (Transform* t = d.pointerCurrentRaycast ? &d.pointerCurrentRaycast->GetTransform() : nullptr; t;
+             t = t->GetParent()) {
+            d.scrollDelta = delta;
+            ExecuteEvents::Execute<IScrollHandler>(t->GetGameObject(), [&](IScrollHandler& h) {
+                if (!d.used) h.OnScroll(d);
+            });
+            if (d.used) return;
+        }
+        if (e.delta.x != 0.0f) return;
+    }
 }
 
 void EventSystem::SetSelectedGameObject(GameObject* obj) {

@@ -2,7 +2,7 @@
 // Turns the frame's touches into pointer events on UI objects. Each touch is raycast through the
 // canvases; the object under it gets enter and exit as the touch moves over it, down and up, a click
 // when the touch is lifted over the object it pressed, and begin drag, drag and end drag once it has
-// moved further than the drag threshold.
+// moved further than the drag threshold. A wheel turn goes to the nearest scroll handler under it.
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -54,6 +54,7 @@ private:
     void Press(PointerState& p, glm::vec2 position);
     void Move(PointerState& p, glm::vec2 position);
     void Release(PointerState& p);
+    void DeliverScroll(const ScrollEvent& e);
     void HandleEnterExit(PointerState& p, GameObject* target);
     void ForgetDeadObjects();
     static void ForgetFreed(GameObject* freed);

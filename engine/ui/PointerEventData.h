@@ -17,6 +17,8 @@ struct PointerEventData {
     bool useDragThreshold = true;
     int clickCount = 0;
     float clickTime = 0.0f;
+    glm::vec2 scrollDelta{0.0f};    // a wheel turn: screen pixels, +y towards the end of a list
+    bool used = false;              // a scroll handler took the turn
 
     GameObject* pointerCurrentRaycast = nullptr;  // the graphic under the pointer now
     GameObject* pointerPressRaycast = nullptr;    // the graphic under it when pressed

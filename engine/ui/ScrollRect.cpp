@@ -117,6 +117,32 @@ void ScrollRect::OnDrag(PointerEventData& e) {
 
 void ScrollRect::OnEndDrag(PointerEventData&) { m_Dragging = false; }
 
+void ScrollRect::OnScroll(PointerEventData& e) {
+    RectTransform* view = Viewport();
+    if (!view || !m_Content || !IsActiveAndEnabled() || m_Dragging) return;
+    glm::vec2 delta(m_Horizontal ? e.scrollDelta.x : 0.0f, m_Vertical ? e.scrollDelta.y : 0.0f);
+    if (delta == glm::vec2(0.0f)) return;
+    e.used = true;
+    // Towards the end is content moving up (vertical) or left (horizontal), in the view's units.
+    glm::vec2 local = view->WorldToLocal(e.position + delta) - view->WorldToLocal(e.position);
+    glm::vec2 move(-local.x, local.y);
+    UpdateBounds();
+    if (m_Inertia && m_Deceleration > 0.0f && m_Deceleration < 1.0f) {
+        // Coasting from v with v *= rate^t covers v / -ln(rate): that speed lands the content the
+        // turn's distance away. Turns the same way add up; a turn back cancels the coast first.
+        float k = -std::log(m_Deceleration);
+        for (int a = 0; a < 2; ++a) {
+            if (move[a] == 0.0f) continue;
+            if (m_Velocity[a] * move[a] < 0.0f) m_Velocity[a] = 0.0f;
+            m_Velocity[a] += move[a] * k;
+        }
+        return;
+    }
+    glm::vec2 position = m_Content->AnchoredPosition() + move;
+    if (m_Movement != MovementType::Unrestricted) position += CalculateOffset(move);
+    SetContentPosition(position);
+}
+
 void ScrollRect::OnDisable() {
     m_Dragging = false;
     m_Velocity = glm::vec2(0.0f);

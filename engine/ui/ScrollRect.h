@@ -1,6 +1,7 @@
 #pragma once
-// Scrolls a content rectangle inside a viewport by dragging. After a drag the content coasts and
-// slows down (inertia); pulled past its ends it stretches with resistance and springs back
+// Scrolls a content rectangle inside a viewport by dragging or with the mouse wheel. After a drag the
+// content coasts and slows down (inertia); a wheel turn sets it coasting so that it comes to rest the
+// turn's distance further. Pulled past its ends it stretches with resistance and springs back
 // (elastic), or stops at the ends (clamped).
 #include <glm/glm.hpp>
 
@@ -17,7 +18,8 @@ class ScrollRect : public Component,
                    public IInitializePotentialDragHandler,
                    public IBeginDragHandler,
                    public IDragHandler,
-                   public IEndDragHandler {
+                   public IEndDragHandler,
+                   public IScrollHandler {
 public:
     enum class MovementType { Unrestricted, Elastic, Clamped };
 
@@ -61,6 +63,9 @@ public:
     void OnBeginDrag(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
     void OnEndDrag(PointerEventData& e) override;
+    // Moves the content by the turn's distance (screen pixels, +y towards the end), through the
+    // inertia when it is on.
+    void OnScroll(PointerEventData& e) override;
     void LateUpdate() override;
     void OnDisable() override;
 

@@ -11,6 +11,7 @@
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -217,6 +218,33 @@ void ReadSliderFields(Slider& s, const json& f) {
     if (Read(f, "value", v)) s.SetValueWithoutNotify(v);
 }
 
+void ReadInputFieldFields(InputField& field, const json& f) {
+    ReadSelectableFields(field, f);
+    static const std::pair<const char*, InputField::ContentType> contents[] = {
+        {"Standard", InputField::ContentType::Standard}, {"IntegerNumber", InputField::ContentType::IntegerNumber},
+        {"DecimalNumber", InputField::ContentType::DecimalNumber},
+        {"Alphanumeric", InputField::ContentType::Alphanumeric}, {"Name", InputField::ContentType::Name},
+        {"Email", InputField::ContentType::Email}, {"Password", InputField::ContentType::Password},
+        {"Pin", InputField::ContentType::Pin}};
+    static const std::pair<const char*, InputField::LineType> lines[] = {
+        {"SingleLine", InputField::LineType::SingleLine}, {"MultiLineSubmit", InputField::LineType::MultiLineSubmit},
+        {"MultiLineNewline", InputField::LineType::MultiLineNewline}};
+    InputField::ContentType content;
+    if (ReadChoice(f, "contentType", contents, content)) field.SetContentType(content);
+    InputField::LineType line;
+    if (ReadChoice(f, "lineType", lines, line)) field.SetLineType(line);
+    int limit = 0;
+    if (Read(f, "characterLimit", limit)) field.SetCharacterLimit(limit);
+    bool b = false;
+    if (Read(f, "readOnly", b)) field.SetReadOnly(b);
+    std::string textChild = "Text", placeholderChild = "Placeholder";
+    Read(f, "textComponent", textChild);
+    Read(f, "placeholder", placeholderChild);
+    field.SetChildNames(textChild, placeholderChild);
+    std::string text;
+    if (Read(f, "text", text)) field.SetTextWithoutNotify(text);
+}
+
 void RegisterUiTemplateTypes() {
     RegisterWith<RectTransform>("RectTransform", ReadRect);
     RegisterWith<Canvas>("Canvas", ReadCanvas);
@@ -232,6 +260,7 @@ void RegisterUiTemplateTypes() {
     RegisterWith<Text>("Text", ReadTextFields);
     RegisterWith<Button>("Button", [](Button& b, const json& f) { ReadSelectableFields(b, f); });
     RegisterWith<Slider>("Slider", ReadSliderFields);
+    RegisterWith<InputField>("InputField", ReadInputFieldFields);
     RegisterWith<ContentSizeFitter>("ContentSizeFitter", ReadFitter);
     RegisterWith<RectMask2D>("RectMask2D", [](RectMask2D&, const json&) {});
     RegisterWith<EventTrigger>("EventTrigger", [](EventTrigger&, const json&) {});

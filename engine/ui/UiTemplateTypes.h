@@ -16,6 +16,10 @@
 //             "minSize", "maxSize", "lineSpacing", "horizontalOverflow" ("Wrap" | "Overflow"),
 //             "verticalOverflow" ("Truncate" | "Overflow")
 //   Button, Slider: "interactable"; Slider: "minValue", "maxValue", "wholeNumbers", "value", "direction"
+//   InputField: "interactable", "text", "characterLimit", "contentType" ("Standard" | "IntegerNumber" |
+//             "DecimalNumber" | "Alphanumeric" | "Name" | "Email" | "Password" | "Pin"), "lineType"
+//             ("SingleLine" | "MultiLineSubmit" | "MultiLineNewline"), "readOnly", "textComponent" and
+//             "placeholder" (names of children, default "Text" and "Placeholder")
 //   CanvasGroup: "alpha", "interactable", "blocksRaycasts"
 //   ContentSizeFitter: "horizontalFit", "verticalFit" ("Unconstrained" | "MinSize" | "PreferredSize")
 // Unknown keys are ignored; a value of the wrong kind is logged as a warning and left at its default.
@@ -25,6 +29,7 @@ namespace engine {
 
 class Graphic;
 class Image;
+class InputField;
 class Text;
 class Selectable;
 class Slider;
@@ -37,5 +42,6 @@ void ReadImageFields(Image& image, const nlohmann::json& fields);
 void ReadTextFields(Text& text, const nlohmann::json& fields);
 void ReadSelectableFields(Selectable& s, const nlohmann::json& fields);
 void ReadSliderFields(Slider& s, const nlohmann::json& fields);
+void ReadInputFieldFields(InputField& field, const nlohmann::json& fields);
 
 }  // namespace engine

@@ -36,7 +36,7 @@ TEST(CommandLineTest, HelpListsTheCommandLine) {
     EXPECT_EQ(r.code, 0);
     for (const char* flag : {"--headless", "--autoplay", "--song", "--device-song", "--screenshot", "--frames",
                              "--list-songs", "--print-score", "--data-dir", "--catalog", "--music-dir", "--fps",
-                             "--seed", "--summary"})
+                             "--seed", "--summary", "--script"})
         EXPECT_NE(r.out.find(flag), std::string::npos) << flag;
     EXPECT_NE(RunDravo("--fps 45").code, 0) << "only 30 or 60";
 }

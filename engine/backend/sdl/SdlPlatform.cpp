@@ -1,5 +1,6 @@
 // A real window (or an offscreen one where there is no display) with an OpenGL 3.3 core
-// context, mouse and touch input as touches, and the audio device.
+// context, mouse and touch input as touches, the wheel, the keyboard and the desktop's text input
+// (input methods included) as engine input, and the audio device.
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -110,6 +111,10 @@ public:
         m_Renderer = std::make_unique<GlRenderer>();
         if (!m_Renderer->Init()) return false;
         m_Last = Clock::now();
+        // SDL starts with text input on; it stays off until a text field takes the keyboard, so an
+        // input method never swallows the game's keys.
+        SDL_StopTextInput();
+        m_TextInput = false;
         Log::Info(std::string("video: ") + SDL_GetCurrentVideoDriver() + ", " + m_Renderer->DeviceRenderer());
         return true;
     }
@@ -127,6 +132,7 @@ public:
     const char* Name() const override { return "sdl"; }
 
     bool PollEvents() override {
+        SyncTextInput();
         SDL_Event e;
         bool keepRunning = true;
         while (SDL_PollEvent(&e)) {
@@ -147,12 +153,11 @@ public:
                 case SDL_FINGERDOWN: Input::PointerDown(FingerId(e.tfinger), FromNormalized(e.tfinger.x, e.tfinger.y)); break;
                 case SDL_FINGERMOTION: Input::PointerMove(FingerId(e.tfinger), FromNormalized(e.tfinger.x, e.tfinger.y)); break;
                 case SDL_FINGERUP: Input::PointerUp(FingerId(e.tfinger), FromNormalized(e.tfinger.x, e.tfinger.y)); break;
+                case SDL_MOUSEWHEEL: HandleWheel(e.wheel); break;
                 case SDL_KEYDOWN:
-                case SDL_KEYUP: {
-                    Key k = MapKey(e.key.keysym.sym);
-                    if (k != Key::None) Input::KeyChanged(k, e.type == SDL_KEYDOWN);
-                    break;
-                }
+                case SDL_KEYUP: HandleKey(e.key); break;
+                case SDL_TEXTINPUT: Input::TextTyped(e.text.text); break;
+                case SDL_TEXTEDITING: Input::TextComposing(e.edit.text, e.edit.start); break;
                 default: break;
             }
         }
@@ -241,6 +246,74 @@ private:
             default: break;
         }
     }
+    // Starts or stops the desktop's text input as a field takes or leaves the keyboard; input
+    // methods show their candidates beside the field.
+    void SyncTextInput() {
+        bool want = Input::TextInputActive();
+        if (want) {
+            glm::vec4 r = Input::TextInputRect();
+            glm::vec2 topLeft = ToWindow({r.x, r.y + r.w});
+            glm::vec2 bottomRight = ToWindow({r.x + r.z, r.y});
+            SDL_Rect rect{static_cast<int>(topLeft.x), static_cast<int>(topLeft.y),
+                          static_cast<int>(bottomRight.x - topLeft.x), static_cast<int>(bottomRight.y - topLeft.y)};
+            if (!m_TextInput || rect.x != m_TextRect.x || rect.y != m_TextRect.y || rect.w != m_TextRect.w ||
+                rect.h != m_TextRect.h) {
+                SDL_SetTextInputRect(&rect);
+                m_TextRect = rect;
+            }
+        }
+        if (want == m_TextInput) return;
+        if (want) SDL_StartTextInput();
+        else SDL_StopTextInput();
+        m_TextInput = want;
+    }
+
+    void HandleKey(const SDL_KeyboardEvent& k) {
+        bool down = k.type == SDL_KEYDOWN;
+        SDL_Keycode sym = k.keysym.sym;
+        if (down && Input::TextInputActive()) {
+            // Paste: Ctrl+V (Cmd+V on a Mac keyboard) and Shift+Insert.
+            bool command = (k.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+            if ((command && sym == SDLK_v) || ((k.keysym.mod & KMOD_SHIFT) && sym == SDLK_INSERT)) {
+                if (SDL_HasClipboardText()) {
+                    char* text = SDL_GetClipboardText();
+                    if (text) Input::TextPasted(text);
+                    SDL_free(text);
+                }
+                return;
+            }
+        }
+        Key key = MapKey(sym);
+        // A and D steer in the game; in a field they are letters, which arrive as text.
+        if (Input::TextInputActive() && (sym == SDLK_a || sym == SDLK_d)) key = Key::None;
+        if (key != Key::None) Input::KeyChanged(key, down, k.repeat != 0);
+    }
+
+    void HandleWheel(const SDL_MouseWheelEvent& w) {
+        if (w.which == SDL_TOUCH_MOUSEID) return;
+        float dx = w.preciseX, dy = w.preciseY;
+        if (w.direction == SDL_MOUSEWHEEL_FLIPPED) {
+            dx = -dx;
+            dy = -dy;
+        }
+        // One notch moves a sixteenth of the window; rolling towards oneself (negative y) shows
+        // what lies further down.
+        int dw = 1, dh = 1;
+        SDL_GL_GetDrawableSize(m_Window, &dw, &dh);
+        float notch = dh / 16.0f;
+        Input::Scroll(ToScreen(w.mouseX, w.mouseY), glm::vec2(dx * notch, -dy * notch));
+    }
+
+    // Drawable pixels (origin at the bottom left) to window points (origin at the top left).
+    glm::vec2 ToWindow(glm::vec2 p) const {
+        int ww = 1, wh = 1, dw = 1, dh = 1;
+        SDL_GetWindowSize(m_Window, &ww, &wh);
+        SDL_GL_GetDrawableSize(m_Window, &dw, &dh);
+        float sx = dw > 0 ? static_cast<float>(ww) / dw : 1.0f;
+        float sy = dh > 0 ? static_cast<float>(wh) / dh : 1.0f;
+        return {p.x * sx, (dh - p.y) * sy};
+    }
+
     glm::vec2 ToScreen(int x, int y) const {
         // Window points to drawable pixels, origin at the bottom left.
         int ww = 1, wh = 1, dw = 1, dh = 1;
@@ -264,7 +337,12 @@ private:
             case SDLK_DOWN: return Key::Down;
             case SDLK_SPACE: return Key::Space;
             case SDLK_ESCAPE: return Key::Escape;
-            case SDLK_RETURN: return Key::Enter;
+            case SDLK_RETURN: case SDLK_KP_ENTER: return Key::Enter;
+            case SDLK_BACKSPACE: return Key::Backspace;
+            case SDLK_DELETE: return Key::Delete;
+            case SDLK_HOME: return Key::Home;
+            case SDLK_END: return Key::End;
+            case SDLK_TAB: return Key::Tab;
             default: return Key::None;
         }
     }
@@ -275,6 +353,8 @@ private:
     std::unique_ptr<GlRenderer> m_Renderer;
     SdlAudioDevice m_Audio;
     Color m_ClearColor{0.05f, 0.04f, 0.12f, 1.0f};
+    bool m_TextInput = false;
+    SDL_Rect m_TextRect{0, 0, 0, 0};
     int m_TargetFps = 60;
     Clock::time_point m_Last;
 };

@@ -163,3 +163,47 @@ TEST_F(ListViewTest, HorizontalListScrollsAlongX) {
     EXPECT_NEAR(list->ScrollPosition(), 2000, 1e-3);
     EXPECT_NEAR(Rect(list->CellAt(10)->GetGameObject())->WorldRect().x, 312, 1e-3);
 }
+
+TEST_F(ListViewTest, AWheelTurnCoastsToTheTurnsDistanceAndATurnBackCancelsIt) {
+    UIDriver driver;
+    ASSERT_TRUE(driver.Scroll(list->GetGameObject(), {0, 300}));
+    LoopFrames(2);
+    float early = list->ScrollPosition();
+    EXPECT_GT(early, 0) << "the list moves at once";
+    EXPECT_LT(early, 150) << "and on through its inertia, not in one jump";
+    EXPECT_TRUE(list->IsScrolling());
+    SettleFrames();
+    EXPECT_NEAR(list->ScrollPosition(), 300, 15) << "it comes to rest the turn's distance down";
+
+    // Two turns add up; a turn back stops the coast before it sets off the other way.
+    driver.Scroll(list->GetGameObject(), {0, 200});
+    driver.Scroll(list->GetGameObject(), {0, 200});
+    LoopFrames(3);
+    EXPECT_GT(list->Velocity().y, 0);
+    float turnedBack = list->ScrollPosition();
+    EXPECT_GT(turnedBack, 300);
+    driver.Scroll(list->GetGameObject(), {0, -100});
+    LoopFrames(2);
+    EXPECT_LT(list->Velocity().y, 0) << "now going back";
+    SettleFrames();
+    EXPECT_NEAR(list->ScrollPosition(), turnedBack - 100, 10) << "the rest of the forward coast is dropped";
+
+    // Over the first row (a cell on top of the list) the turn still reaches the list; at the
+    // start it stops there.
+    list->SetScrollPosition(0);
+    Canvas::ForceUpdateCanvases();
+    driver.Scroll(list->CellAt(0)->GetGameObject(), {0, -500});
+    SettleFrames();
+    EXPECT_NEAR(list->ScrollPosition(), 0, 0.5);
+}
+
+TEST_F(ListViewTest, WithoutInertiaAWheelTurnMovesAtOnceWithinTheEnds) {
+    list->Scroller()->SetInertia(false);
+    UIDriver driver;
+    driver.Scroll(list->GetGameObject(), {0, 250});
+    LoopFrames(1);
+    EXPECT_NEAR(list->ScrollPosition(), 250, 1e-3);
+    driver.Scroll(list->GetGameObject(), {0, 1e6f});
+    LoopFrames(1);
+    EXPECT_NEAR(list->ScrollPosition(), list->ScrollSize(), 1e-3) << "no further than the end";
+}

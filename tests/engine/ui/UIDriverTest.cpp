@@ -1,5 +1,8 @@
 #include "UiTestSupport.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UIDriver.h"
 
 using namespace engine;
@@ -74,4 +77,43 @@ TEST_F(UIDriverTest, TapsLandOnAScaledCanvas) {
     driver.Tap(button->GetGameObject());
     LoopFrames(3);
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UIDriverTest, FindTakesPathsAndShownTextAndOnlyWhatIsVisible) {
+    auto label = [](GameObject* parent, const std::string& name, const std::string& shown) {
+        auto* t = MakeBox(name, parent, {200, 50})->AddComponent<Text>();
+        t->SetText(shown);
+        return t;
+    };
+    Image* list = MakeImage("List", back, {600, 400}, {0, -600});
+    GameObject* cellA = MakeImage("Cell", list, {600, 100}, {0, 100})->GetGameObject();
+    GameObject* cellB = MakeImage("Cell", list, {600, 100}, {0, -100})->GetGameObject();
+    label(cellA, "Title", "Tide");
+    label(cellB, "Title", "  Two Words / More ");
+    GameObject* playB = MakeImage("Play", cellB, {50, 50})->GetGameObject();
+
+    struct Case {
+        const char* name;
+        GameObject* want;
+    };
+    for (const Case& c : {Case{"Cell", cellA}, Case{"List/Cell", cellA}, Case{"Cell[Tide]", cellA},
+                          Case{"Cell[Two Words / More]", cellB}, Case{"List/Cell[Two Words / More]/Play", playB},
+                          Case{"Cell/Play", playB}, Case{"Cell[Nope]", nullptr}, Case{"Panel/Cell", nullptr},
+                          Case{"", nullptr}})
+        EXPECT_EQ(UIDriver::Find(c.name), c.want) << c.name;
+
+    // Not visible: faded out, scaled to nothing, off the screen, or clipped away by a mask.
+    auto* group = cellA->AddComponent<CanvasGroup>();
+    group->SetAlpha(0);
+    EXPECT_EQ(UIDriver::Find("Cell"), cellB) << "the faded first cell is skipped";
+    group->SetAlpha(1);
+    cellA->GetTransform().SetLocalScale(glm::vec3(0.0f));
+    EXPECT_EQ(UIDriver::Find("Cell[Tide]"), nullptr);
+    cellA->GetTransform().SetLocalScale(glm::vec3(1.0f));
+    list->GetGameObject()->AddComponent<RectMask2D>();
+    RectTransform::Of(cellA)->SetAnchoredPosition({0, 400});  // above the list's window
+    EXPECT_EQ(UIDriver::Find("Cell"), cellB);
+    RectTransform::Of(cellB)->SetAnchoredPosition({5000, 0});  // off the screen
+    EXPECT_EQ(UIDriver::Find("Cell"), nullptr);
+    EXPECT_FALSE(UIDriver::IsVisible(cellB));
 }
