@@ -30,6 +30,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--seed", o.seed, "seed of the game's random generator (default: the clock)");
     cli.add_option("--summary", o.summary, "also write the run's summary line to this file");
     cli.add_flag("--simulate-ads", o.simulateAds, "rewarded adverts complete after a short delay");
+    cli.add_flag("--no-ads-available", o.noAdsAvailable, "no rewarded advert is ever ready");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -23,6 +23,7 @@ struct Options {
     std::optional<uint32_t> seed;
     std::string summary;
     bool simulateAds = false;
+    bool noAdsAvailable = false;
 };
 
 // Parses argv; returns an exit code to stop with (help printed, bad flag), or nothing to run.
