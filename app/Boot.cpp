@@ -42,6 +42,7 @@ void BootGame(const Options& opt, const BootPaths& paths) {
     hostConfig.musicDir = opt.musicDir.empty() ? host::DefaultMusicDir() : opt.musicDir;
     hostConfig.version = DRAVO_VERSION;
     hostConfig.simulateAds = opt.simulateAds;
+    hostConfig.noAdsAvailable = opt.noAdsAvailable;
     host::RegisterDesktopHost(hostConfig);
     engine::AssetLoader::Instance().AddRoot(paths.generatedDir + "/assets");
 }

@@ -3,9 +3,13 @@
 #include <cstdio>
 #include <filesystem>
 
+#include <nlohmann/json.hpp>
+
+#include "content/NetworkManager.h"
 #include "data/LocalMusicDataMgr.h"
 #include "data/MusicListDataMgr.h"
 #include "engine/loop/MainLoop.h"
+#include "engine/media/FileNames.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -24,9 +28,25 @@ dravo::AudioFile DeviceFile(const std::string& file) {
     dravo::AudioFile f;
     fs::path p = fs::absolute(file);
     f.id = 1;
-    f.name = p.filename().string();
+    // The name is shown and written into the summary: text. The path keeps the bytes that open it.
+    f.name = engine::ValidUtf8(p.filename().string());
     f.path = p.string();
     return f;
+}
+
+// Why the level load ended as failed, or nothing.
+const std::string* LoadFailure() {
+    dravo::NetworkManager* net = dravo::NetworkManager::Instance();
+    return net && !net->LoadFailure().empty() ? &net->LoadFailure() : nullptr;
+}
+
+// The recorder's line with the failed load as its result: nothing was played.
+std::string LoadFailedSummary(const std::string& recorded, const std::string& why) {
+    nlohmann::ordered_json j = nlohmann::ordered_json::parse(recorded, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) j = nlohmann::ordered_json::object();
+    j["result"] = "load_failed";
+    j["error"] = engine::ValidUtf8(why);
+    return j.dump();
 }
 
 // Long enough for the longest song with its loading screens; an autoplay run that has not
@@ -37,6 +57,10 @@ constexpr int64_t kAutoplaySafetySeconds = 20 * 60;
 
 void SessionEnder::Update() {
     using R = dravo::RunRecorder::Result;
+    if (recorder && !recorder->began && LoadFailure()) {
+        engine::World::Instance().RequestQuit();
+        return;
+    }
     if (!recorder || recorder->result == R::Running) return;
     if (recorder->result != R::Settled) {
         engine::World::Instance().RequestQuit();
@@ -96,12 +120,16 @@ SessionOutcome RunGameSession(const Options& opt, engine::IPlatform& platform, b
         recorder->frames = ran;
         if (recorder->song.empty()) {
             if (!opt.deviceSong.empty()) {
-                recorder->song = std::filesystem::path(opt.deviceSong).filename().string();
+                recorder->song = engine::ValidUtf8(std::filesystem::path(opt.deviceSong).filename().string());
             } else if (const dravo::MusicData* song = dravo::MusicListDataMgr::Instance()->CurPlayingMusicData()) {
                 recorder->song = std::to_string(song->id);
             }
         }
         out.summary = recorder->SummaryJson();
+        if (const std::string* why = !recorder->began ? LoadFailure() : nullptr) {
+            out.summary = LoadFailedSummary(out.summary, *why);
+            out.exitCode = 1;
+        }
     } else if (headless) {
         char line[256];
         std::snprintf(line, sizeof line, "{\"backend\":\"%s\",\"frames\":%lld,\"seconds\":%.3f,\"ended\":\"%s\"}",

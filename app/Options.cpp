@@ -40,6 +40,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--beat-detector", o.beatDetector, "beat detector for device songs, this start only")
         ->check(CLI::IsMember({"classic", "precise"}));
     cli.add_option("--print-device-score", o.printDeviceScore, "print the score an audio file gets as a device song");
+    cli.add_flag("--no-ads-available", o.noAdsAvailable, "no rewarded advert is ever ready");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

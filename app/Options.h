@@ -26,6 +26,7 @@ struct Options {
     std::string beatDetector;      // "classic" or "precise" for this start; empty: the settings file's
     std::string printDeviceScore;  // audio file whose device-song score to print
     std::string script;
+    bool noAdsAvailable = false;
 };
 
 // Parses argv; returns an exit code to stop with (help printed, bad flag), or nothing to run.

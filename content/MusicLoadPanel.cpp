@@ -8,11 +8,13 @@
 #include "core/Tools.h"
 #include "core/UIConst.h"
 #include "core/events/EventManager.h"
+#include "data/LangIds.h"
 #include "data/MusicListDataMgr.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "ui/LocalTextCommon.h"
 #include "ui/TextAutoScrolling.h"
 #include "ui/UIManager.h"
 
@@ -52,6 +54,7 @@ void MusicLoadPanel::OnOpen(UIOpenParameterPtr param) {
     else if (!m_Param)
         m_Param = std::dynamic_pointer_cast<MusicLoadPanelParam>(mOpenParam);
     ++*m_Opening;
+    ShowNotice(false);
 
     m_Ctrl->AutoRelease(EventManager::OnLoading.Subscribe(engine::MakeAction<&MusicLoadPanel::OnProgressEvent>(this)));
     m_Ctrl->AutoRelease(EventManager::OnLoadingFinishNotity.Subscribe(
@@ -122,8 +125,39 @@ void MusicLoadPanel::Close(engine::Action<> callBack) {
     if (TimeMgr* timers = TimeMgr::Instance()) {
         timers->RemoveTask(engine::MakeAction<&MusicLoadPanel::RotateIcon>(this));
         timers->RemoveTask(engine::MakeAction<&MusicLoadPanel::UpdateLoading>(this));
+        timers->RemoveTask(engine::MakeAction<&MusicLoadPanel::LeaveFailedLoad>(this));
     }
+    ShowNotice(false);
     if (BrovikADManager::instance) BrovikADManager::instance->HideMRECView();
+}
+
+void MusicLoadPanel::ShowNotice(bool on) {
+    m_LoadFailed = on;
+    engine::Text* text = m_Ctrl ? m_Ctrl->ProgressNumText : nullptr;
+    if (!text) return;
+    // The progress line is one line; a notice may need two in some languages.
+    text->SetHorizontalOverflow(on ? engine::Text::HorizontalOverflow::Wrap : engine::Text::HorizontalOverflow::Overflow);
+    text->SetVerticalOverflow(on ? engine::Text::VerticalOverflow::Overflow : engine::Text::VerticalOverflow::Truncate);
+}
+
+void MusicLoadPanel::OnLoadFailed() {
+    UIManager* mgr = m_UIMgr();
+    if (!mgr || !mgr->IsOpen(this)) return;
+    ShowNotice(true);
+    if (TimeMgr* timers = TimeMgr::Instance()) {
+        timers->RemoveTask(engine::MakeAction<&MusicLoadPanel::UpdateLoading>(this));
+        timers->AddTask(kLoadFailedNoticeSeconds, false, engine::MakeAction<&MusicLoadPanel::LeaveFailedLoad>(this));
+    }
+    m_ProgressText = LocalTextCommon::TextInPlayerLanguage(LocalTextCommon::FindRow(kLangSongCannotPlay), kLangSongCannotPlay)
+                         .value_or("This song can't be played.");
+    if (m_Ctrl && m_Ctrl->ProgressNumText) m_Ctrl->ProgressNumText->SetText(m_ProgressText);
+}
+
+// Back where the player chooses songs (the device-music list will take over for device songs).
+void MusicLoadPanel::LeaveFailedLoad() {
+    UIManager* mgr = m_UIMgr();
+    Close();
+    if (mgr) mgr->OpenPanelByName(UIConst::UIMainPanel);
 }
 
 void MusicLoadPanel::LoadingProgress(float num) {

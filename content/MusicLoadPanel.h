@@ -61,6 +61,11 @@ public:
     void OnCloseLoadingPanel();
     // A failed song falls back to the first one: its load starts again from nothing.
     void OnChangeDefaultLevel(int musicId);
+    // The load ended as failed: the notice where the progress was, then back to the main panel.
+    void OnLoadFailed();
+    bool ShowsLoadFailure() const { return m_LoadFailed; }
+    // How long the notice stays before the main panel opens.
+    static constexpr float kLoadFailedNoticeSeconds = 3.0f;
 
     const std::string& ProgressText() const { return m_ProgressText; }
     int StrIndex() const { return m_StrIndex; }
@@ -74,7 +79,10 @@ private:
     void ShowTitle(engine::Text* text, const std::string& value);
     void RequestCover(const MusicData& data);
     void HandOver();
+    void LeaveFailedLoad();
+    void ShowNotice(bool on);
 
+    bool m_LoadFailed = false;
     int m_StrIndex = 0;
     std::string m_ProgressText;
     int m_StrMaxLength = 6;

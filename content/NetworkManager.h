@@ -56,12 +56,24 @@ public:
     void OnChangeDefaultLevel();
     void OnLogEvent(const std::string& eventName, const LogParams& paramDic = {});
 
-    // Song media.
-    void LoadAudioClip(int id, engine::Action<engine::AudioClipPtr> callback, bool isLoop);
-    void LoadAudio(const std::string& url, const std::string& id, engine::Action<engine::AudioClipPtr> action);
+    // A level load that cannot go on (no score, no audio, nothing to play): a catalogue song falls
+    // back to the first song, unless it is the first song; otherwise the load ends as failed, with a
+    // notice on the song-loading screen and the way back to the main panel.
+    void OnLevelLoadFailed(const std::string& why);
+    // Why the last level load ended as failed; empty while none has (a new load clears it).
+    const std::string& LoadFailure() const { return m_LoadFailure; }
+
+    // Song media. Where a failure callback is given it hears why the clip cannot be had (the level
+    // lists pass one); without it a failed path falls back to the first song and a file that does
+    // not decode is only logged.
+    using Failure = engine::Action<std::string>;
+    void LoadAudioClip(int id, engine::Action<engine::AudioClipPtr> callback, bool isLoop, Failure onFailure = {});
+    void LoadAudio(const std::string& url, const std::string& id, engine::Action<engine::AudioClipPtr> action,
+                   Failure onFailure = {});
     void LoadMusicIcon(int id, engine::Action<std::shared_ptr<engine::Sprite>> callback);
     void LoadTexture(const std::string& url, std::function<void(std::shared_ptr<engine::Texture>)> action);
-    void LoadLocalAudioFile(const AudioFile& audioFile, engine::Action<engine::AudioClipPtr> callBack);
+    void LoadLocalAudioFile(const AudioFile& audioFile, engine::Action<engine::AudioClipPtr> callBack,
+                            Failure onFailure = {});
     void OnClearMusicIconDic();
     size_t CachedIconCount() const { return m_MusicIconDic.size(); }
 
@@ -81,6 +93,10 @@ public:
 
 private:
     void RunnerStep();
+    // The level list's score request. Answers come in request order into one slot: while older
+    // requests are still owed an answer, the answer that arrives is theirs (an abandoned load's).
+    void RequestScore(int musicId, std::function<void()> done);
+    void ArmScoreAnswer(int musicId, uint64_t generation, std::function<void()> done);
     std::function<void()> Completion();
 
     float m_Progress = 0;
@@ -91,6 +107,9 @@ private:
     bool m_Running = false;
     uint64_t m_Generation = 0;
     std::map<std::string, std::shared_ptr<engine::Sprite>> m_MusicIconDic;
+    int m_ScoreRequests = 0;  // score requests not answered yet
+    int m_LevelMusicId = 0;  // the catalogue song of the level list; 0 for a device song
+    std::string m_LoadFailure;
 
 };
 

@@ -9,11 +9,13 @@
 #include "core/Tools.h"
 #include "data/LocalMusicDataMgr.h"
 #include "engine/log/Log.h"
+#include "engine/media/FileNames.h"
 #include "engine/media/MediaFetcher.h"
 
 namespace dravo {
 
-void NetworkManager::LoadAudioClip(int id, engine::Action<engine::AudioClipPtr> callback, bool isLoop) {
+void NetworkManager::LoadAudioClip(int id, engine::Action<engine::AudioClipPtr> callback, bool isLoop,
+                                   Failure onFailure) {
     std::string name = std::to_string(id);
     MusicAudioMgr* player = MusicAudioMgr::Instance();
     if (player) {
@@ -24,24 +26,34 @@ void NetworkManager::LoadAudioClip(int id, engine::Action<engine::AudioClipPtr> 
     }
     BrovikMusicManager* bridge = BrovikMusicManager::instance;
     if (!bridge) return;
-    bridge->onMusicPathCallBack = BrovikMusicManager::TextCallback::FromLambda([this, name, callback, isLoop](const std::string& path) {
-        LoadAudio(path, name, engine::Action<engine::AudioClipPtr>::FromLambda([callback, isLoop](engine::AudioClipPtr clip) {
-                      if (MusicAudioMgr* p = MusicAudioMgr::Instance()) p->OnAddMusic(clip, isLoop);
-                      Tools::Notify(callback, clip);
-                  }));
-    });
-    bridge->onMusicPathCallBackFailure = engine::Action<>::Bind<&NetworkManager::OnChangeDefaultLevel>(this);
+    bridge->onMusicPathCallBack =
+        BrovikMusicManager::TextCallback::FromLambda([this, name, callback, isLoop, onFailure](const std::string& path) {
+            LoadAudio(path, name,
+                      engine::Action<engine::AudioClipPtr>::FromLambda([callback, isLoop](engine::AudioClipPtr clip) {
+                          if (MusicAudioMgr* p = MusicAudioMgr::Instance()) p->OnAddMusic(clip, isLoop);
+                          Tools::Notify(callback, clip);
+                      }),
+                      onFailure);
+        });
+    if (onFailure)
+        bridge->onMusicPathCallBackFailure = engine::Action<>::FromLambda(
+            [onFailure, name] { Tools::Notify(onFailure, "the music service has no audio for song " + name); });
+    else
+        bridge->onMusicPathCallBackFailure = engine::Action<>::Bind<&NetworkManager::OnChangeDefaultLevel>(this);
     bridge->getMusicPath(id);
 }
 
-void NetworkManager::LoadAudio(const std::string& url, const std::string& id, engine::Action<engine::AudioClipPtr> action) {
+void NetworkManager::LoadAudio(const std::string& url, const std::string& id, engine::Action<engine::AudioClipPtr> action,
+                               Failure onFailure) {
     engine::MediaFetcher::Instance().FetchAudio(
-        this, "file://" + url, engine::AudioFormat::OggVorbis, [id, action](const engine::MediaResult& r) {
-            if (!r.ok) {
-                engine::Log::Info(r.error);
+        this, "file://" + url, engine::AudioFormat::OggVorbis, [url, id, action, onFailure](const engine::MediaResult& r) {
+            if (!r.ok || !r.clip) {
+                // Why, in words a maintainer can act on: empty, not audio, unsupported, too long.
+                const std::string why = r.error.empty() ? "no clip was made" : r.error;
+                engine::Log::Error("歌曲音频无法使用：" + engine::ValidUtf8(url) + "：" + why);
+                Tools::Notify(onFailure, why);
                 return;
             }
-            if (!r.clip) return;
             r.clip->SetName(id);
             Tools::Notify(action, engine::AudioClipPtr(r.clip));
         });
@@ -76,8 +88,10 @@ void NetworkManager::LoadTexture(const std::string& url, std::function<void(std:
     });
 }
 
-void NetworkManager::LoadLocalAudioFile(const AudioFile& audioFile, engine::Action<engine::AudioClipPtr> callBack) {
+void NetworkManager::LoadLocalAudioFile(const AudioFile& audioFile, engine::Action<engine::AudioClipPtr> callBack,
+                                        Failure onFailure) {
     const std::string address = "file://" + audioFile.path;
+    const std::string shown = engine::ValidUtf8(address);  // logs and screens take text, not bytes
     const std::string clipName = audioFile.name.substr(0, audioFile.name.find('.'));
     std::string ext;
     if (size_t dot = audioFile.name.rfind('.'); dot != std::string::npos) ext = audioFile.name.substr(dot + 1);
@@ -89,18 +103,23 @@ void NetworkManager::LoadLocalAudioFile(const AudioFile& audioFile, engine::Acti
                                  : ext == "acc"  ? engine::AudioFormat::Aac
                                  : ext == "flac" ? engine::AudioFormat::Flac
                                                  : engine::AudioFormat::Wav;
-    engine::MediaFetcher::Instance().FetchAudio(this, address, format, [address, clipName, callBack](const engine::MediaResult& r) {
-        if (!r.ok) {
-            engine::Log::Error(address + "音频加载失败：" + r.error);
-            return;
-        }
-        if (!r.clip) {
-            engine::Log::Error(address + "音频转换失败：无法将下载内容转换为AudioClip");
-            return;
-        }
-        r.clip->SetName(clipName);
-        Tools::Notify(callBack, engine::AudioClipPtr(r.clip));
-    });
+    engine::MediaFetcher::Instance().FetchAudio(
+        this, address, format, [shown, clipName, callBack, onFailure](const engine::MediaResult& r) {
+            if (!r.ok) {
+                engine::Log::Error(shown + "音频加载失败：" + r.error);
+                Tools::Notify(onFailure, r.error);
+                return;
+            }
+            if (!r.clip) {
+                engine::Log::Error(shown + "音频转换失败：无法将下载内容转换为AudioClip");
+                const std::string why = r.error.empty() ? "no clip was made" : r.error;
+                engine::Log::Error(shown + "：" + why);
+                Tools::Notify(onFailure, why);
+                return;
+            }
+            r.clip->SetName(clipName);
+            Tools::Notify(callBack, engine::AudioClipPtr(r.clip));
+        });
 }
 
 void NetworkManager::OnClearMusicIconDic() {

@@ -179,6 +179,9 @@ constexpr int kLangClear = 2305;  // Clear
 // Notices
 constexpr int kLangNoAdvert = 2401;  // No ad available right now. Please try again later.
 
+// Loading failures
+constexpr int kLangSongCannotPlay = 2601;  // This song can't be played.
+
 // First id of the chat tables' texts.
 constexpr int kLangChatFirstId = 20000;
 

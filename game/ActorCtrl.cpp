@@ -38,6 +38,24 @@ constexpr float kSpiralArc = 0.8f;
 // The turn of a rotation about the x axis, in degrees.
 float TurnAboutX(const glm::quat& q) { return glm::degrees(2.0f * std::atan2(q.x, q.w)); }
 
+// Whether the player has the skin: free ones always, others once bought or watched for in full.
+bool Owns(const ActorTable& skin) {
+    if (skin.unlock_type == static_cast<int32_t>(GlobalEnum::ActorUnlockType::Free)) return true;
+    const PlayerActorData* record = PlayerDataMgr::Instance()->GetPlayerActorData(skin.id);
+    if (!record) return false;
+    if (skin.unlock_type == static_cast<int32_t>(GlobalEnum::ActorUnlockType::Diamond)) return record->ad_num > 0;
+    return record->ad_num >= skin.unlock_num;
+}
+
+// The skin worn in place of one the skin table does not have: the first the player owns, else
+// the first skin of the table; nothing without a table.
+const ActorTable* StandInSkin() {
+    const std::vector<ActorTable>& skins = ActorDataMgr::Instance()->ActorList();
+    for (const ActorTable& skin : skins)
+        if (Owns(skin)) return &skin;
+    return skins.empty() ? nullptr : &skins.front();
+}
+
 // d wrapped into (-180, 180].
 float WrapDegrees(float d) {
     d = std::fmod(d, 360.0f);
@@ -96,6 +114,14 @@ void ActorCtrl::OnInit(TableRef table, engine::Action<> callBack) {
     BaseGameCtrl::OnInit(table, callBack);
     ResetMotion();
     const ActorTable* row = table.As<ActorTable>();
+    // A save may name a skin the table no longer has; every start would wait for it for ever.
+    const int worn = PlayerDataMgr::Instance()->CurActorId();
+    const bool repair = !row && !ActorDataMgr::Instance()->GetTableById(worn);
+    if (repair) {
+        row = StandInSkin();
+        engine::Log::Warning("穿戴的皮肤" + std::to_string(worn) + "不在皮肤表中，改穿" +
+                             (row ? std::to_string(row->id) : std::string("（无）")));
+    }
     ObjectPool* pool = ObjectPool::Instance();
     if (!row || !pool || !pool->IsContains(std::to_string(row->id))) {
         engine::Log::Error("没有缓存角色。初始化失败");
@@ -104,6 +130,12 @@ void ActorCtrl::OnInit(TableRef table, engine::Action<> callBack) {
     m_ActorTable = *row;
     mBaseTable = TableRef(&m_ActorTable);
     OnCreateActorObj(m_ActorTable, &GetGameObject()->GetTransform(), m_SourcePos);
+    if (repair) {
+        // After the actor exists, so the skin-change event finds it already dressed.
+        PlayerDataMgr* save = PlayerDataMgr::Instance();
+        save->OnChangeActorUse(m_ActorTable.id);
+        save->SaveData();
+    }
     Tools::Notify(callBack);
 }
 
@@ -284,7 +316,9 @@ void ActorCtrl::RigiJump(NoteEntityBase* from, NoteEntityBase* to, bool continui
 void ActorCtrl::OnEndGameTask() {
     m_EndGameTaskPending = false;
     const std::vector<MusicScore>* scores = MusicListDataMgr::Instance()->CurMusicScoreList();
-    if (scores && !scores->empty()) {
+    // A device song has no record in the save; the catalogue's current song is not it.
+    const bool deviceSong = m_GameRoot && m_GameRoot->PlaysDeviceSong();
+    if (scores && !scores->empty() && !deviceSong) {
         const MusicData* song = MusicListDataMgr::Instance()->CurPlayingMusicData();
         PlayerDataMgr* player = PlayerDataMgr::Instance();
         int songId = song ? song->id : player->CurMusicId();

@@ -57,6 +57,7 @@ public:
     // IGameClock
     float GameTimer() const override { return m_GameTimer; }
     bool BeginGame() const override { return m_BeginGame; }
+    bool PlaysDeviceSong() const override { return m_Music.has_value(); }
 
     void OnManualControlJump(int scoreId);
     void OnDestroyObj();

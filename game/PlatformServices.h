@@ -32,6 +32,8 @@ public:
     virtual ~IGameClock() = default;
     virtual float GameTimer() const = 0;
     virtual bool BeginGame() const = 0;
+    // A song of the device's own music is playing: it has no record in the save.
+    virtual bool PlaysDeviceSong() const { return false; }
 
     static inline IGameClock* Current = nullptr;
 };

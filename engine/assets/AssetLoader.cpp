@@ -369,64 +369,79 @@ AssetPtr AssetLoader::Decode(AssetKind kind, const std::string& address, std::st
         return nullptr;
     }
     std::string text;
-    switch (kind) {
-        case AssetKind::Text:
-            if (!ReadFile(path, text)) break;
-            return std::make_shared<TextAsset>(name, std::move(text));
-        case AssetKind::Template: {
-            if (!ReadFile(path, text)) break;
-            auto t = Template::Parse(text, name, &error);
-            if (!t) error = path + ": " + error;
-            return t;
-        }
-        case AssetKind::AudioClip: {
-            auto clip = DecodeAudioFile(path, name, &error);
-            if (!clip) error = path + ": " + error;
-            return clip;
-        }
-        case AssetKind::Texture:
-        case AssetKind::Sprite: {
-            auto tex = DecodeImageFile(path, name, &error);
-            if (!tex) {
-                error = path + ": " + error;
-                return nullptr;
+    // Every reader's reads stay inside this: a packaged file that does not hold what it should is a
+    // failed load, never an abort.
+    try {
+        switch (kind) {
+            case AssetKind::Text:
+                if (!ReadFile(path, text)) break;
+                return std::make_shared<TextAsset>(name, std::move(text));
+            case AssetKind::Template: {
+                if (!ReadFile(path, text)) break;
+                auto t = Template::Parse(text, name, &error);
+                if (!t) error = path + ": " + error;
+                return t;
             }
-            if (kind == AssetKind::Texture) return tex;
-            SpriteRect full{0, 0, static_cast<float>(tex->Width()), static_cast<float>(tex->Height())};
-            return std::make_shared<Sprite>(name, tex, full);
-        }
-        case AssetKind::SpriteAtlas: {
-            if (!ReadFile(path, text)) break;
-            std::string texturePath;
-            std::vector<Sprite> sprites;
-            if (!SpriteAtlas::ParseLayout(text, texturePath, sprites, &error)) {
-                error = path + ": " + error;
-                return nullptr;
+            case AssetKind::AudioClip: {
+                auto clip = DecodeAudioFile(path, name, &error);
+                if (!clip) error = path + ": " + error;
+                return clip;
             }
-            fs::path texFile = fs::path(path).parent_path() / texturePath;
-            if (texturePath.empty() || !SafeAddress(texturePath)) {
-                error = path + ": the atlas names no texture inside its folder";
-                return nullptr;
+            case AssetKind::Texture:
+            case AssetKind::Sprite: {
+                auto tex = DecodeImageFile(path, name, &error);
+                if (!tex) {
+                    error = path + ": " + error;
+                    return nullptr;
+                }
+                if (kind == AssetKind::Texture) return tex;
+                SpriteRect full{0, 0, static_cast<float>(tex->Width()), static_cast<float>(tex->Height())};
+                return std::make_shared<Sprite>(name, tex, full);
             }
-            auto tex = DecodeImageFile(texFile.string(), fs::path(texturePath).stem().string(), &error);
-            if (!tex) {
-                error = texFile.string() + ": " + error;
-                return nullptr;
+            case AssetKind::SpriteAtlas: {
+                if (!ReadFile(path, text)) break;
+                if (!JsonNestingWithin(text, kMaxAssetJsonDepth)) {
+                    error = path + ": nested too deep";
+                    return nullptr;
+                }
+                std::string texturePath;
+                std::vector<Sprite> sprites;
+                if (!SpriteAtlas::ParseLayout(text, texturePath, sprites, &error)) {
+                    error = path + ": " + error;
+                    return nullptr;
+                }
+                fs::path texFile = fs::path(path).parent_path() / texturePath;
+                if (texturePath.empty() || !SafeAddress(texturePath)) {
+                    error = path + ": the atlas names no texture inside its folder";
+                    return nullptr;
+                }
+                auto tex = DecodeImageFile(texFile.string(), fs::path(texturePath).stem().string(), &error);
+                if (!tex) {
+                    error = texFile.string() + ": " + error;
+                    return nullptr;
+                }
+                return std::make_shared<SpriteAtlas>(name, tex, std::move(sprites));
             }
-            return std::make_shared<SpriteAtlas>(name, tex, std::move(sprites));
+            case AssetKind::Material: {
+                if (!ReadFile(path, text)) break;
+                if (!JsonNestingWithin(text, kMaxAssetJsonDepth)) {
+                    error = path + ": nested too deep";
+                    return nullptr;
+                }
+                auto j = nlohmann::json::parse(text, nullptr, false);
+                auto textures = [this](const std::string& texName) -> std::shared_ptr<const Texture> {
+                    std::string ignored;
+                    return std::dynamic_pointer_cast<Texture>(Decode(AssetKind::Texture, texName, ignored));
+                };
+                auto m = Material::FromJson(j, name, textures, &error);
+                if (!m) error = path + ": " + (j.is_discarded() ? std::string("not JSON") : error);
+                return m;
+            }
+            case AssetKind::Prefab: break;
         }
-        case AssetKind::Material: {
-            if (!ReadFile(path, text)) break;
-            auto j = nlohmann::json::parse(text, nullptr, false);
-            auto textures = [this](const std::string& texName) -> std::shared_ptr<const Texture> {
-                std::string ignored;
-                return std::dynamic_pointer_cast<Texture>(Decode(AssetKind::Texture, texName, ignored));
-            };
-            auto m = Material::FromJson(j, name, textures, &error);
-            if (!m) error = path + ": " + (j.is_discarded() ? std::string("not JSON") : error);
-            return m;
-        }
-        case AssetKind::Prefab: break;
+    } catch (const std::exception& e) {
+        error = path + ": " + e.what();
+        return nullptr;
     }
     if (error.empty()) error = path + ": cannot be read";
     return nullptr;

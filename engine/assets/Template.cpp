@@ -15,8 +15,10 @@ glm::vec3 ReadVec3(const json& node, const char* key, glm::vec3 fallback) {
     return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
 }
 
-TemplateNode ReadNode(const json& j) {
+TemplateNode ReadNode(const json& j, int depth) {
     if (!j.is_object()) throw std::runtime_error("a node must be a JSON object");
+    if (depth > kMaxTemplateDepth)
+        throw std::runtime_error("nodes nest deeper than " + std::to_string(kMaxTemplateDepth));
     TemplateNode n;
     n.name = j.value("name", std::string());
     n.active = j.value("active", true);
@@ -40,7 +42,7 @@ TemplateNode ReadNode(const json& j) {
         }
     }
     if (auto ch = j.find("children"); ch != j.end())
-        for (const json& c : *ch) n.children.push_back(ReadNode(c));
+        for (const json& c : *ch) n.children.push_back(ReadNode(c, depth + 1));
     return n;
 }
 
@@ -88,10 +90,35 @@ void BuildInto(const TemplateNode& n, GameObject& obj) {
 
 }  // namespace
 
+bool JsonNestingWithin(const std::string& text, int maxDepth) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxDepth) return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
 std::shared_ptr<Template> Template::Parse(const std::string& text, const std::string& fallbackName, std::string* error) {
+    if (!JsonNestingWithin(text, kMaxAssetJsonDepth)) {
+        if (error) *error = "nested deeper than " + std::to_string(kMaxAssetJsonDepth);
+        return nullptr;
+    }
     try {
         json doc = json::parse(text);
-        TemplateNode root = ReadNode(doc);
+        TemplateNode root = ReadNode(doc, 1);
         if (root.name.empty()) root.name = fallbackName;
         std::string name = root.name;
         return std::make_shared<Template>(std::move(name), std::move(root));

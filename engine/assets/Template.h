@@ -37,6 +37,15 @@ struct TemplateNode {
     std::vector<TemplateNode> children;
 };
 
+// Deepest node tree a template may have (the game's own are under ten deep); the reader recurses.
+constexpr int kMaxTemplateDepth = 64;
+// Deepest JSON nesting any asset reader takes: a node level is an object in a "children" array.
+constexpr int kMaxAssetJsonDepth = 4 * kMaxTemplateDepth;
+
+// True when no bracket of the JSON text nests deeper than maxDepth (strings skipped). Cheap and
+// without recursion, so a hostile text is refused before a parser or reader walks it.
+bool JsonNestingWithin(const std::string& text, int maxDepth);
+
 class Template : public Asset {
 public:
     static constexpr AssetKind kKind = AssetKind::Template;

@@ -87,7 +87,25 @@ void AudioMixer::Mix(float* out, int frames, int channels, int deviceRate) {
             v->position = static_cast<double>(total);
         }
     }
-    for (size_t i = 0; i < static_cast<size_t>(frames) * channels; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    Limit(out, frames, channels, deviceRate);
+}
+
+void AudioMixer::Limit(float* out, int frames, int channels, int deviceRate) {
+    // Per frame: the gain never lets the frame's peak past the ceiling (no look-ahead, so the drop
+    // is immediate), and its cut decays exponentially once the mix is quieter again (kept as the
+    // cut, 1 - gain, so the decay reaches nothing instead of stalling a float just below 1).
+    const float keep = std::exp(-1.0f / (kLimiterReleaseSeconds * static_cast<float>(std::max(deviceRate, 1))));
+    float cut = 1.0f - m_LimiterGain;
+    for (int f = 0; f < frames; ++f) {
+        float* frame = out + static_cast<size_t>(f) * channels;
+        float peak = 0.0f;
+        for (int ch = 0; ch < channels; ++ch) peak = std::max(peak, std::fabs(frame[ch]));
+        cut = cut * keep < 1e-6f ? 0.0f : cut * keep;
+        if (peak * (1.0f - cut) > kLimiterCeiling) cut = 1.0f - kLimiterCeiling / peak;
+        const float gain = 1.0f - cut;
+        for (int ch = 0; ch < channels; ++ch) frame[ch] = std::clamp(frame[ch] * gain, -kLimiterCeiling, kLimiterCeiling);
+    }
+    m_LimiterGain = 1.0f - cut;
 }
 
 void AudioMixer::Advance(int frames, int deviceRate) {

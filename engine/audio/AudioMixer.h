@@ -30,6 +30,12 @@ struct AudioVoice {
 
 class IAudioDevice;
 
+// The mix is held under kLimiterCeiling: where effects land on loud music the sum would pass full
+// scale, so the gain drops at once to what keeps the loudest sample under the ceiling and comes
+// back to 1 over kLimiterReleaseSeconds.
+constexpr float kLimiterCeiling = 0.95f;
+constexpr float kLimiterReleaseSeconds = 0.1f;
+
 class AudioMixer {
 public:
     static AudioMixer& Instance();
@@ -48,12 +54,17 @@ public:
     float MasterVolume() const { return m_Master.load(); }
     void SetMasterVolume(float v) { m_Master.store(v); }
     int64_t FramesMixed() const { return m_FramesMixed.load(); }
+    // The limiter's gain after the last mixed frame (1 when the mix has had headroom).
+    float LimiterGain() const { return m_LimiterGain; }
 
 private:
+    void Limit(float* out, int frames, int channels, int deviceRate);
+
     std::mutex m_Mutex;
     std::vector<AudioVoice*> m_Voices;
     std::atomic<float> m_Master{1.0f};
     std::atomic<int64_t> m_FramesMixed{0};
+    float m_LimiterGain = 1.0f;  // under m_Mutex
 };
 
 }  // namespace engine

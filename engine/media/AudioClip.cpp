@@ -100,11 +100,11 @@ std::shared_ptr<AudioClip> AudioClip::FromEncoded(std::string name, std::shared_
         if (probe.Read(block.data(), 1) <= 0) frames = 0;
     }
     if (frames > maxFrames) {
-        if (error) *error = "longer than the longest song the game takes";
+        if (error) *error = "too long: longer than the longest song the game takes (30 minutes)";
         return nullptr;
     }
     if (frames == 0) {
-        if (error) *error = "no audio frames";
+        if (error) *error = "not audio: no audio frames decode";
         return nullptr;
     }
     auto clip = std::make_shared<AudioClip>();
@@ -157,7 +157,7 @@ std::shared_ptr<AudioClip> LoadEncodedAudioFile(const std::string& path, const s
     }
     std::streamoff size = in.tellg();
     if (size <= 0 || size > kMaxEncodedBytes) {
-        if (error) *error = size <= 0 ? "empty file" : "file too large";
+        if (error) *error = size <= 0 ? "empty: the file holds nothing" : "too long: the file is over 512 MB";
         return nullptr;
     }
     auto bytes = std::make_shared<std::string>(static_cast<size_t>(size), '\0');

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace engine {
 namespace {
@@ -18,19 +19,20 @@ sf_count_t VTell(void* user) { return static_cast<AudioStream*>(user)->IoTell();
 
 AudioStream::AudioStream(std::shared_ptr<const std::string> bytes) : m_Bytes(std::move(bytes)) {
     if (!m_Bytes || m_Bytes->empty()) {
-        m_Error = "no audio data";
+        m_Error = "empty: no audio data";
         return;
     }
     static SF_VIRTUAL_IO io{&VSize, &VSeek, &VRead, &VWrite, &VTell};
     SF_INFO info{};
     SNDFILE* f = sf_open_virtual(&io, SFM_READ, &info, this);
     if (!f) {
-        m_Error = sf_strerror(nullptr);
+        m_Error = std::string("not audio: ") + sf_strerror(nullptr);
         return;
     }
     if (info.channels <= 0 || info.channels > 8 || info.samplerate <= 0 || info.samplerate > 384000) {
         sf_close(f);
-        m_Error = "unsupported channel count or sample rate";
+        m_Error = "unsupported: " + std::to_string(info.channels) + " channels at " + std::to_string(info.samplerate) +
+                  " Hz (at most 8 channels and 384000 Hz)";
         return;
     }
     m_File = f;

@@ -4,6 +4,8 @@
 
 #include <chrono>
 
+#include "engine/media/CoverImage.h"
+#include "engine/media/FileNames.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 
@@ -18,15 +20,23 @@ MediaResult ReadAudio(const std::string& url, AudioFormat format) {
         return r;
     }
     struct stat st {};
-    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (stat(path.c_str(), &st) != 0) {
         r.error = "cannot open " + path;
         return r;
     }
+    // A folder, a pipe or a device is not read: a pipe would block the reader for ever.
+    if (!S_ISREG(st.st_mode)) {
+        r.error = "not a file: " + path;
+        return r;
+    }
     r.ok = true;  // the file was there; whether it makes a clip is the decoder's answer
-    if (format == AudioFormat::Aac) return r;
+    if (format == AudioFormat::Aac) {
+        r.error = "unsupported: AAC audio is not decoded";
+        return r;
+    }
     // Songs stay encoded in memory and are decoded as they play.
-    std::string error;
-    r.clip = LoadEncodedAudioFile(path, "", &error);
+    r.clip = LoadEncodedAudioFile(path, "", &r.error);
+    if (r.clip) r.error.clear();
     return r;
 }
 
@@ -38,7 +48,7 @@ MediaResult ReadPicture(const std::string& url) {
         return r;
     }
     std::string error;
-    r.texture = DecodeImageFile(path, "", &error);
+    r.texture = DecodeCoverFile(path, "", &error);
     r.ok = r.texture != nullptr;
     if (!r.ok) r.error = error.empty() ? "cannot read " + path : error;
     return r;
@@ -54,7 +64,8 @@ MediaFetcher& MediaFetcher::Instance() {
 bool MediaFetcher::ToLocalPath(const std::string& url, std::string& path) {
     static const std::string kFile = "file://";
     if (url.rfind(kFile, 0) == 0) {
-        path = url.substr(kFile.size());
+        // A path that is not UTF-8 comes as a file URL of its own, its bytes escaped.
+        path = PathFromText(url.substr(kFile.size()));
         return !path.empty();
     }
     if (!url.empty() && url[0] == '/') {

@@ -19,7 +19,7 @@ enum class AudioFormat { OggVorbis, Mpeg, Wav, Aac, Flac };
 
 struct MediaResult {
     bool ok = false;      // the file was read (the fetch itself worked)
-    std::string error;    // why not, when not ok
+    std::string error;    // why not, when not ok; for audio also why no clip was made
     std::shared_ptr<AudioClip> clip;       // audio fetches: the decoded clip, or nothing
     std::shared_ptr<Texture> texture;      // picture fetches
 };

@@ -28,11 +28,11 @@ bool SpriteAtlas::ParseLayout(const std::string& json, std::string& texturePathO
         if (error) *error = "not a JSON object";
         return false;
     }
-    texturePathOut = doc.value("texture", std::string());
     spritesOut.clear();
-    const auto it = doc.find("sprites");
-    if (it == doc.end() || !it->is_array()) return true;
     try {
+        texturePathOut = doc.value("texture", std::string());
+        const auto it = doc.find("sprites");
+        if (it == doc.end() || !it->is_array()) return true;
         for (const auto& s : *it) {
             if (!s.is_object()) continue;
             SpriteRect r{s.value("x", 0.0f), s.value("y", 0.0f), s.value("width", 0.0f), s.value("height", 0.0f)};

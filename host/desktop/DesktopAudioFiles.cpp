@@ -1,5 +1,7 @@
 // The user's music folder as the device audio-file fetcher's list. The walk stays inside the
-// folder: linked folders are not entered and linked files that point out of it are skipped.
+// folder: linked folders are not entered and linked files that point out of it are skipped. File
+// names are bytes: the list's names are made valid text, and a path that is not UTF-8 is listed in
+// the escaped form that the media fetcher opens.
 #include <sndfile.h>
 
 #include <nlohmann/json.hpp>
@@ -14,6 +16,7 @@
 
 #include "engine/host/Host.h"
 #include "engine/log/Log.h"
+#include "engine/media/FileNames.h"
 #include "host/desktop/DesktopServices.h"
 
 namespace host {
@@ -74,8 +77,14 @@ public:
         }
         auto done = std::make_shared<std::atomic<bool>>(false);
         m_Workers.push_back({std::thread([cfg = m_Cfg, done] {
-                                 engine::Host::SendMessage(cfg.gameRootObject, "OnAudioFilesReceived",
-                                                           ListAudioFilesJson(cfg.musicDir));
+                                 // Nothing may escape a worker thread: the game would end.
+                                 std::string list = "[]";
+                                 try {
+                                     list = ListAudioFilesJson(cfg.musicDir);
+                                 } catch (const std::exception& e) {
+                                     engine::Log::Error(std::string("audio files: the walk failed: ") + e.what());
+                                 }
+                                 engine::Host::SendMessage(cfg.gameRootObject, "OnAudioFilesReceived", list);
                                  done->store(true);
                              }),
                              done});
@@ -99,7 +108,7 @@ std::string ListAudioFilesJson(const std::string& folder) {
     std::error_code ec;
     fs::path root = fs::weakly_canonical(folder, ec);
     if (ec || !fs::is_directory(root, ec)) {
-        engine::Log::Warning("audio files: no music folder at " + folder);
+        engine::Log::Warning("audio files: no music folder at " + engine::ValidUtf8(folder));
         return list.dump();
     }
     std::vector<fs::path> files;
@@ -121,13 +130,13 @@ std::string ListAudioFilesJson(const std::string& folder) {
     for (const fs::path& p : files) {
         int64_t ms = DurationMs(p);
         if (ms < 0) {
-            engine::Log::Info("audio files: cannot read " + p.string());
+            engine::Log::Info("audio files: cannot read " + engine::ValidUtf8(p.string()));
             continue;
         }
         nlohmann::ordered_json rec;
         rec["id"] = PathId(p.string());
-        rec["name"] = p.filename().string();
-        rec["path"] = p.string();
+        rec["name"] = engine::ValidUtf8(p.filename().string());
+        rec["path"] = engine::PathToText(p.string());
         rec["duration"] = ms;
         list.push_back(std::move(rec));
     }

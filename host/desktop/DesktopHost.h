@@ -11,8 +11,11 @@ struct DesktopHostConfig {
     std::string dataDir;     // analytics.jsonl goes here
     std::string musicDir;    // the user's music, for device songs
     std::string version = "1.0.0";
-    bool simulateAds = false;          // rewarded adverts are ready and complete after a delay
-    double rewardDelaySeconds = 1.0;   // how long a simulated advert plays
+    // A desktop has no advert to watch: a rewarded placement completes at once, unless simulated
+    // (it plays for rewardDelaySeconds first) or made unavailable (never ready: the no-advert paths).
+    bool simulateAds = false;
+    bool noAdsAvailable = false;
+    double rewardDelaySeconds = 1.0;
     // Scene objects the host addresses its answers to.
     std::string musicManagerObject = "BrovikMusicManager";
     std::string adManagerObject = "BrovikADManager";

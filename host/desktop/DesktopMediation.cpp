@@ -1,5 +1,6 @@
-// Adverts without an advert network. The splash opens and closes at once; rewarded adverts are
-// ready only when simulated, and then play for a short while and complete.
+// Adverts without an advert network. The splash opens and closes at once. A rewarded placement
+// completes at once (there is nothing to watch), after a short play when simulated, and is never
+// ready when adverts are made unavailable.
 #include "engine/host/Host.h"
 #include "engine/log/Log.h"
 #include "host/desktop/DesktopServices.h"
@@ -14,17 +15,19 @@ public:
 
     engine::HostValue Call(const std::string& method, const engine::HostArgs& args) override {
         std::string placement = args.empty() ? std::string() : engine::AsString(args[0]);
-        if (method == "BrovikIsRewardADReady") return m_Cfg.simulateAds;
+        if (method == "BrovikIsRewardADReady") return !m_Cfg.noAdsAvailable;
         if (method == "BrovikIsIntertitialADReady" || method == "BrovikIsNativeADReady") return false;
         if (method == "BrovikShowRewardAdCorvex") {
-            if (!m_Cfg.simulateAds) {
+            if (m_Cfg.noAdsAvailable) {
                 engine::Log::Info("ads: no rewarded advert for " + placement);
                 return {};
             }
-            engine::Log::Info("ads: simulated rewarded advert for " + placement);
+            const double plays = m_Cfg.simulateAds ? m_Cfg.rewardDelaySeconds : 0.0;
+            engine::Log::Info(std::string("ads: ") + (m_Cfg.simulateAds ? "simulated" : "instant") +
+                              " rewarded advert for " + placement);
             Callback("Brovik_REWARD_OPEN", 0.0);
-            Callback("Brovik_REWARD_COMPLETE", m_Cfg.rewardDelaySeconds);
-            Callback("Brovik_REWARD_CLOSE", m_Cfg.rewardDelaySeconds);
+            Callback("Brovik_REWARD_COMPLETE", plays);
+            Callback("Brovik_REWARD_CLOSE", plays);
             return {};
         }
         if (method == "BrovikShowSplashADWithCorvex") {

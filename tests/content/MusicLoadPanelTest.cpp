@@ -3,6 +3,7 @@
 #include "LoadingScreensSupport.h"
 #include "content/BrovikMusicManager.h"
 #include "content/MusicLoadPanel.h"
+#include "content/NetworkManager.h"
 #include "core/events/EventManager.h"
 #include "data/MusicListDataMgr.h"
 #include "engine/media/MediaFetcher.h"
@@ -210,4 +211,28 @@ TEST_F(MusicLoadPanelTest, ACoverThatArrivesAfterThePanelClosedIsNotShown) {
     OpenSong(8, "Quiet", "Oko");
     Settle();
     EXPECT_EQ(ctrl->MusicIconImage->GetSprite(), nullptr);
+}
+
+// A load that ends as failed: the notice stays where the progress was, the load never hands over,
+// and after a few seconds the way back is the main panel.
+TEST_F(MusicLoadPanelTest, AFailedLoadShowsItsNoticeThenGoesBackToTheMainPanel) {
+    auto panel = OpenSong(0, "mine", "");
+    engine::LogCapture log;
+    NetworkManager::Instance()->OnLevelLoadFailed("not audio: a test");
+    EXPECT_TRUE(panel->ShowsLoadFailure());
+    const std::string notice = Status();
+    EXPECT_EQ(notice, "This song can't be played.");
+    Run(1.0f);
+    EXPECT_EQ(Status(), notice) << "the loading dots do not write over it";
+    EXPECT_TRUE(IsOpen(*panel));
+    Run(MusicLoadPanel::kLoadFailedNoticeSeconds);
+    EXPECT_FALSE(IsOpen(*panel));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "No panel named UIMainPanel in this build"))
+        << "the main panel is asked for by name";
+    EXPECT_TRUE(loads.handedOver.empty());
+    EXPECT_FALSE(panel->ShowsLoadFailure());
+    // The next song's load starts with the progress line again.
+    OpenSong(7, "Neon Rain", "Mara Vell");
+    EXPECT_EQ(ctrl->ProgressNumText->HorizontalMode(), engine::Text::HorizontalOverflow::Overflow);
+    EXPECT_NE(Status(), notice);
 }

@@ -3,6 +3,7 @@
 
 #include "AssetTestSupport.h"
 #include "engine/media/AudioClip.h"
+#include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
@@ -242,4 +243,34 @@ TEST_F(AssetLoaderTest, DefaultRootIsThePackagedAssetsFolderBesideTheBuild) {
     // The tests binary sits one folder below the game's, whose assets link is found from here too.
     std::filesystem::path root = AssetLoader::DefaultRoot();
     EXPECT_TRUE(std::filesystem::is_regular_file(root / "templates" / "TestCube.json")) << root;
+}
+
+// Packaged readers never abort on what a file holds, and never recurse without a bound.
+TEST_F(AssetLoaderTest, MalformedAtlasesTemplatesAndMaterialsAreFailedLoads) {
+    std::string deep;
+    for (int i = 0; i < 10000; ++i) deep += R"({"name": "n", "children": [)";
+    deep += "{}";
+    for (int i = 0; i < 10000; ++i) deep += "]}";
+    std::string deepButFew = R"({"name": "root", "components": [{"type": "X", "f": )" + std::string(5000, '[') +
+                             std::string(5000, ']') + "}]}";
+    WriteScratch("atlases/NumberTexture.json", R"({"texture": 7, "sprites": []})");
+    WriteScratch("atlases/ObjectTexture.json", R"({"texture": {"a": 1}})");
+    WriteScratch("templates/Deep.json", deep);
+    WriteScratch("templates/DeepField.json", deepButFew);
+    WriteScratch("materials/Deep.json", R"({"shader": "s", "floats": )" + std::string(5000, '[') + std::string(5000, ']') + "}");
+    EXPECT_EQ(Loader().LoadSync<SpriteAtlas>("NumberTexture"), nullptr);
+    EXPECT_EQ(Loader().LoadSync<SpriteAtlas>("ObjectTexture"), nullptr);
+    EXPECT_EQ(Loader().LoadSync<Template>("Deep"), nullptr);
+    EXPECT_EQ(Loader().LoadSync<Template>("DeepField"), nullptr);
+    EXPECT_EQ(Loader().LoadSync<Material>("Deep"), nullptr);
+    std::string error;
+    EXPECT_EQ(Template::Parse(deep, "Deep", &error), nullptr);
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(Loader().RegisterTemplate("Deep", deep));
+    // The game's own nesting still reads.
+    std::string ok;
+    for (int i = 0; i < 20; ++i) ok += R"({"name": "n", "children": [)";
+    ok += "{}";
+    for (int i = 0; i < 20; ++i) ok += "]}";
+    EXPECT_NE(Template::Parse(ok, "Ok"), nullptr);
 }

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -130,4 +132,30 @@ TEST_F(AudioMixerTest, ClipsAtAnotherRateAreResampled) {
     Pull(44100);
     EXPECT_EQ(s->TimeSamples(), 22050) << "one second of a 22 kHz clip at 44.1 kHz";
     EXPECT_FALSE(s->IsPlaying());
+}
+
+// Effects landing on loud music: the sum passes full scale, the limiter keeps every sample under
+// its ceiling, and a quiet mix is left as it is.
+TEST_F(AudioMixerTest, TheLimiterKeepsLoudMixesFromClipping) {
+    AudioSource* music = Source();
+    AudioSource* effect = Source();
+    music->SetClip(Constant(0.9f, 3 * 44100, 44100, 2));
+    effect->SetClip(Constant(0.7f, 2205, 44100, 2));  // 50 ms
+    music->Play();
+    effect->Play();
+    std::vector<float> loud = Pull(2205);
+    float peak = 0.0f;
+    for (float s : loud) peak = std::max(peak, std::fabs(s));
+    EXPECT_LE(peak, kLimiterCeiling);
+    EXPECT_GT(peak, 0.9f) << "limited, not silenced";
+    // After the effect the music alone (0.9) fits again: the gain comes back to 1.
+    Pull(88200);
+    std::vector<float> after = Pull(100);
+    EXPECT_NEAR(after[0], 0.9f, 1e-3f);
+    EXPECT_NEAR(AudioMixer::Instance().LimiterGain(), 1.0f, 1e-3f);
+    music->Stop();
+    AudioSource* quiet = Source();
+    quiet->SetClip(Constant(0.5f, 4410, 44100, 2));
+    quiet->Play();
+    for (float s : Pull(1000)) EXPECT_FLOAT_EQ(s, 0.5f);
 }

@@ -1,6 +1,14 @@
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
 
 #include "ActorTestSupport.h"
+#include "core/AppPaths.h"
+#include "core/PathConfig.h"
 #include "data/MusicListDataMgr.h"
 #include "data/PlayerDataMgr.h"
 #include "engine/anim/Animator.h"
@@ -453,4 +461,76 @@ TEST_F(ActorTest, TheTracksHeightResetsAreRelativeToTheStandingHeight) {
     ctrl->CurPlayerEntity->OnInitPosY();
     EXPECT_NEAR(ActorPos().y, 0.35f, 1e-5f);
     EXPECT_EQ(dravo::IActorLocator::Current->ActorPosition(), ActorPos());
+}
+
+// A save whose worn skin the table does not have: the actor still comes, in a skin the player owns
+// (else the first), and the save is repaired on disk.
+TEST_F(ActorTest, AWornSkinMissingFromTheTableFallsBackAndTheSaveIsRepaired) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("dravo_actor_skin_" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    dravo::AppPaths::SetDataFolder(folder.string());
+    dravo::PlayerDataMgr::Instance()->OnInit();  // a first start in the empty folder
+    auto packaged = nlohmann::json::parse(
+        engine::AssetLoader::Instance().LoadSync<engine::TextAsset>("actor")->Text());
+    auto row = [&](int id, int unlockType, int unlockNum) {
+        for (auto r : packaged)
+            if (r["id"] == id) {
+                r["unlock_type"] = unlockType;
+                r["unlock_num"] = unlockNum;
+                return r;
+            }
+        return nlohmann::json();
+    };
+    struct Case {
+        const char* what;
+        int watched;  // adverts watched for 10012
+        int worn;
+    };
+    // The table lists 10002 (two adverts) first, then 10012 (one advert), then the free 10001.
+    for (const Case& c : {Case{"owns only the free skin", 0, 10001}, Case{"owns 10012", 1, 10012}}) {
+        SCOPED_TRACE(c.what);
+        nlohmann::json table = nlohmann::json::array({row(10002, 1, 2), row(10012, 1, 1), row(10001, 0, 0)});
+        ASSERT_TRUE(dravo::ActorDataMgr::Instance()->ReadActorTable(table.dump()));
+        auto* save = dravo::PlayerDataMgr::Instance();
+        save->AddAllActorData(dravo::ActorDataMgr::Instance()->ActorList());
+        for (int i = 0; i < c.watched; ++i) save->OnUnlockPlayerActorData(10012);
+        save->OnChangeActorUse(77777);
+        engine::LogCapture log;
+        bool called = false;
+        ctrl->OnInit(dravo::TableRef(Skin(77777)), engine::Action<>::FromLambda([&] { called = true; }));
+        EXPECT_TRUE(called) << "the level load goes on";
+        ASSERT_TRUE(ctrl->HasActor());
+        EXPECT_EQ(ctrl->CurPlayerEntity->ActorId(), c.worn);
+        EXPECT_EQ(save->CurActorId(), c.worn);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "穿戴的皮肤77777不在皮肤表中，改穿" + std::to_string(c.worn)));
+        std::ifstream in(folder.string() + dravo::PathConfig::DATAFILENAME);
+        auto saved = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_TRUE(saved.is_object()) << "the repair is saved";
+        EXPECT_EQ(saved.value("curActorId", 0), c.worn);
+        ctrl->OnDestroyObj();
+    }
+    dravo::AppPaths::SetDataFolder("");
+    fs::remove_all(folder);
+}
+
+// The end of a device song books nothing for the catalogue song that happens to be current.
+TEST_F(ActorTest, TheLastJumpOfADeviceSongRecordsNoFurthestRecord) {
+    auto* songs = dravo::MusicListDataMgr::Instance();
+    songs->OnSetLocalMusicTable({dravo::MusicScore{}, dravo::MusicScore{}});
+    auto* player = dravo::PlayerDataMgr::Instance();
+    const int song = 4242;  // the catalogue's current song while the device song plays
+    player->AddMusicData(song, 1, 0, 0, 0, 0, 1, 0, 0);
+    player->OnChangeCurMusicId(song);
+    const int furthest = player->GetDataMyID(song)->maxScoreId;
+    clock.deviceSong = true;
+    ASSERT_TRUE(Init(10001));
+    Count ended(EventManager::OnEndGame);
+    ctrl->RigiJump(Platform(2, {0, 0, 0}), nullptr, false);
+    Steps(30);
+    EXPECT_EQ(ended.n, 1);
+    const dravo::PlayerMusicData* after = player->GetDataMyID(song);
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->maxScoreId, furthest);
 }

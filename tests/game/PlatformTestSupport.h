@@ -18,8 +18,10 @@ class TestClock : public dravo::IGameClock {
 public:
     float GameTimer() const override { return timer; }
     bool BeginGame() const override { return playing; }
+    bool PlaysDeviceSong() const override { return deviceSong; }
     float timer = 0.0f;
     bool playing = false;
+    bool deviceSong = false;
 };
 
 class TestActor : public dravo::IActorLocator {

@@ -13,6 +13,7 @@
 #include "bridge/BrovikToolsManager.h"
 #include "content/BrovikMusicManager.h"
 #include "engine/host/Host.h"
+#include "engine/media/MediaFetcher.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/DesktopServices.h"
 
@@ -155,7 +156,7 @@ TEST_F(DesktopHostTest, ToolsAnswerFromTheBuild) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "vibrate 30 ms"));
 }
 
-TEST_F(DesktopHostTest, SplashOpensAndClosesAtOnceAndRewardsNeedTheSetting) {
+TEST_F(DesktopHostTest, SplashOpensAndClosesAtOnce) {
     host::RegisterDesktopHost(cfg);
     auto* ads = engine::GameObject::Create(cfg.adManagerObject)->AddComponent<BrovikADManager>();
     int opened = 0, closed = 0;
@@ -169,26 +170,45 @@ TEST_F(DesktopHostTest, SplashOpensAndClosesAtOnceAndRewardsNeedTheSetting) {
     Frames(2);
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(closed, 1);
-    EXPECT_FALSE(ads->IsAvailableRewardVideo("ADNext"));
 }
 
-TEST_F(DesktopHostTest, SimulatedRewardCompletesAfterItsDelay) {
-    cfg.simulateAds = true;
-    cfg.rewardDelaySeconds = 0.5;
-    host::RegisterDesktopHost(cfg);
-    auto* ads = engine::GameObject::Create(cfg.adManagerObject)->AddComponent<BrovikADManager>();
-    int granted = 0;
-    struct C {
-        int* n;
-        void On() { ++*n; }
-    } g{&granted};
-    ASSERT_TRUE(ads->IsAvailableRewardVideo("ADNext"));
-    ads->onRewardComplete.Set(BrovikADManager::CustomVoid::Bind<&C::On>(&g));
-    ads->ShowRewardVideo("ADNext");
-    Frames(10);
-    EXPECT_EQ(granted, 0);
-    Frames(30);
-    EXPECT_EQ(granted, 1);
+// A desktop has no advert to watch: by default a rewarded placement is ready and completes on the
+// next frame; simulated, it plays for its delay first; made unavailable, it is never ready.
+TEST_F(DesktopHostTest, RewardedPlacementsCompleteAtOnceAfterTheirDelayOrNever) {
+    struct Case {
+        const char* mode;
+        bool simulate, unavailable;
+        bool ready;
+        int grantedByFrame2, grantedByFrame40;
+    };
+    const Case cases[] = {
+        {"default", false, false, true, 1, 1},
+        {"--simulate-ads", true, false, true, 0, 1},
+        {"--no-ads-available", false, true, false, 0, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.mode);
+        cfg.simulateAds = k.simulate;
+        cfg.noAdsAvailable = k.unavailable;
+        cfg.rewardDelaySeconds = 0.5;
+        host::RegisterDesktopHost(cfg);
+        auto* ads = engine::GameObject::Create(cfg.adManagerObject)->AddComponent<BrovikADManager>();
+        int granted = 0;
+        struct C {
+            int* n;
+            void On() { ++*n; }
+        } g{&granted};
+        EXPECT_EQ(ads->IsAvailableRewardVideo("ADNext"), k.ready);
+        ads->onRewardComplete.Set(BrovikADManager::CustomVoid::Bind<&C::On>(&g));
+        ads->ShowRewardVideo("ADNext");
+        Frames(2);
+        EXPECT_EQ(granted, k.grantedByFrame2);
+        Frames(38);
+        EXPECT_EQ(granted, k.grantedByFrame40);
+        engine::GameObject::Destroy(ads->GetGameObject());
+        Frames(1);
+        host::UnregisterDesktopHost();
+    }
 }
 
 TEST_F(DesktopHostTest, MusicFolderWalkStaysInsideAndReadsDurations) {
@@ -226,4 +246,22 @@ TEST_F(DesktopHostTest, FetcherAnswersTheGameRootWithTheList) {
     }
     ASSERT_TRUE(r->got.has_value());
     EXPECT_EQ(nlohmann::json::parse(*r->got).size(), 1u);
+}
+
+// A file name that is not UTF-8: the list is still valid JSON, the name is shown with a
+// replacement character, and the listed path opens the very file.
+TEST_F(DesktopHostTest, MusicFolderWalkTakesNamesThatAreNotUtf8) {
+    const std::string name = "caf\xE9 100%.wav";
+    WriteWav(root / "music" / name, 1.0);
+    WriteWav(root / "music/plain.wav", 1.0);
+    std::string text;
+    ASSERT_NO_THROW(text = host::ListAudioFilesJson((root / "music").string()));
+    auto list = nlohmann::json::parse(text);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0]["name"], "caf\xEF\xBF\xBD 100%.wav");
+    std::string opened;
+    ASSERT_TRUE(engine::MediaFetcher::ToLocalPath("file://" + list[0]["path"].get<std::string>(), opened));
+    EXPECT_EQ(opened, (root / "music" / name).string());
+    EXPECT_TRUE(fs::is_regular_file(opened));
+    EXPECT_EQ(list[1]["path"], (root / "music/plain.wav").string()) << "a UTF-8 path is listed as it is";
 }

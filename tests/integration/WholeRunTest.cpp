@@ -127,20 +127,50 @@ TEST(WholeRun, ADemoSongEndToEndLeavesTheSaveAndAnalytics) {
     fs::remove_all(data);
 }
 
+// A device song is scored and played to the end; a file name that is not UTF-8 plays as well and
+// its summary is valid JSON; and a device run books no song record, since the catalogue's current
+// song is not the one that was played.
 TEST(WholeRun, ASongFromThePlayersOwnMusicIsScoredAndPlayedToTheEnd) {
-    Catalogue cat("device");
-    std::vector<Record> beats;
-    for (int st = 1000; st < 44000; st += 600) beats.push_back(Record{0, st});
-    fs::path file = cat.Root() / "my.song.wav";
-    Catalogue::WriteClicks(file, beats, 45000, 22050);
-    Outcome r = PlaySong("--device-song " + file.string(), "", cat.Root() / "data", 60);
-    ASSERT_EQ(r.code, 0) << r.out;
-    const json& s = r.summary;
-    EXPECT_EQ(s["song"], "my") << "a device song is named up to the first point " << s.dump();
-    EXPECT_EQ(s["result"], "settled") << s.dump();
-    EXPECT_EQ(s["miss"], 0) << s.dump();
-    EXPECT_GT(s["records"].get<int>(), 30) << "a click every 0.6 s makes a score " << s.dump();
-    EXPECT_EQ(s["score"].get<int>(), 100 * s["perfect"].get<int>() + 50 * s["great"].get<int>());
+    struct Case {
+        const char* file;
+        const char* song;  // named up to the first point, as text
+    } cases[] = {{"my.song.wav", "my"}, {"caf\xE9.take.wav", "caf\xEF\xBF\xBD"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Catalogue cat("device");
+        std::vector<Record> beats;
+        for (int st = 1000; st < 44000; st += 600) beats.push_back(Record{0, st});
+        fs::path file = cat.Root() / c.file;
+        Catalogue::WriteClicks(file, beats, 45000, 22050);
+        Outcome r = PlaySong("--device-song " + file.string(), "", cat.Root() / "data", 60);
+        ASSERT_EQ(r.code, 0) << r.out;
+        ASSERT_TRUE(r.summary.is_object()) << r.out;
+        const json& s = r.summary;
+        EXPECT_EQ(s["song"], c.song) << s.dump();
+        EXPECT_EQ(s["result"], "settled") << s.dump();
+        EXPECT_EQ(s["miss"], 0) << s.dump();
+        EXPECT_GT(s["records"].get<int>(), 30) << "a click every 0.6 s makes a score " << s.dump();
+        EXPECT_EQ(s["score"].get<int>(), 100 * s["perfect"].get<int>() + 50 * s["great"].get<int>());
+        ASSERT_TRUE(r.save.is_object());
+        for (const json& song : r.save["musicDatas"]) {
+            EXPECT_EQ(song.value("maxScoreId", 0), 0) << song.dump();
+            EXPECT_EQ(song.value("bestScoreNum", 0), 0) << song.dump();
+        }
+    }
+}
+
+// A device file that does not decode ends the run at once: a load failure, exit status 1.
+TEST(WholeRun, AnUndecodableDeviceSongEndsAsAFailedLoad) {
+    Catalogue cat("device_bad");
+    for (const std::string& bytes : {std::string(), std::string("RIFF\x10\0\0\0WAVEjunkjunkjunk", 20)}) {
+        fs::path file = cat.Root() / "broken.wav";
+        std::ofstream(file, std::ios::binary) << bytes;
+        Outcome r = PlaySong("--device-song " + file.string(), "", cat.Root() / "data", 60);
+        EXPECT_EQ(r.code, 1) << r.out;
+        ASSERT_TRUE(r.summary.is_object()) << r.out;
+        EXPECT_EQ(r.summary["result"], "load_failed") << r.summary.dump();
+        EXPECT_FALSE(r.summary.value("error", "").empty()) << r.summary.dump();
+    }
 }
 
 TEST(WholeRun, TwoRunsWithTheSameArgumentsAreTheSame) {
