@@ -178,6 +178,10 @@ constexpr int kLangClear = 2305;  // Clear
 // Notices
 constexpr int kLangNoAdvert = 2401;  // No ad available right now. Please try again later.
 
+// The save
+constexpr int kLangSaveFolderInUse = 2501;  // Another Dravo is using this data folder. This game will not be saved.
+constexpr int kLangSaveUnreadable = 2502;  // Your save could not be read. This game will not be saved, and the save is left unchanged.
+
 // First id of the chat tables' texts.
 constexpr int kLangChatFirstId = 20000;
 
