@@ -235,6 +235,13 @@ void PlayerDataMgr::OnChangeTotalNoteNum(int num) {
 void PlayerDataMgr::OnChangeDrawCardNum() {
     if (m_PlayerData.drawCardNum > 2) m_PlayerData.drawCardNum = 0;
     ++m_PlayerData.drawCardNum;
+    SaveBooking();
+}
+
+void PlayerDataMgr::SaveBooking() {
+    // A booking the player earned (a settlement, an unlock, a skin, a card draw) reaches the disk
+    // at once, so a crash or a killed window later loses nothing of it.
+    SaveData();
 }
 
 void PlayerDataMgr::OnChangeShowInterNum(int num) { m_PlayerData.showInterNum = num < 4 ? num : 1; }
@@ -340,6 +347,7 @@ void PlayerDataMgr::OnUnlockMusicData(const MusicData& data) {
     // best score and furthest record, and would lock again a song won in a card draw.
     if (GetDataMyID(data.id)) return;
     AddMusicData(data.id, data.level, 0, 0, 0, 0, 0, 0, 0);
+    SaveBooking();
 }
 
 void PlayerDataMgr::OnChangePlayerMusicDataStar(int id, int starNum) {
@@ -424,6 +432,7 @@ void PlayerDataMgr::OnUnlockPlayerActorData(int id) {
     }
     record->used = record->ad_num >= rule->second.unlock_num;
     if (record->ad_num < rule->second.unlock_num) {
+        SaveBooking();
         EventManager::UnlockActor.BroadCastEvent(id);
         return;
     }
@@ -433,6 +442,7 @@ void PlayerDataMgr::OnUnlockPlayerActorData(int id) {
 void PlayerDataMgr::OnChangeActorUse(int id) {
     for (PlayerActorData& a : m_PlayerData.actorDatas) a.used = a.id == id;
     m_PlayerData.curActorId = id;
+    SaveBooking();
     EventManager::UnlockActor.BroadCastEvent(id);
 }
 

@@ -39,6 +39,8 @@ public:
 
     // ---- loading and saving ----
     void OnInit();
+    // Writes the record when it changed. Called on loss of focus and quit, after a settlement,
+    // and by the operations below that book an unlock, a skin change or a card draw.
     void SaveData();
     static std::string SavePath();  // data folder + "/DravoGame.json"
     SaveBlock SavingOff() const { return m_SaveBlock; }
@@ -144,6 +146,7 @@ public:
     int WholeDaysSinceBegin(DateTime now) const;
 
 private:
+    void SaveBooking();
     void OnFirstStart();
     void RepairStored();
     void Reconcile();

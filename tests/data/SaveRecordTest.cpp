@@ -156,3 +156,32 @@ TEST_F(SaveRecordTest, RecordsAddedLaterKeepTheLevelOrder) {
     for (const auto& r : Save().PlayerMusicList()) ids.push_back(r.id);
     EXPECT_EQ(ids, (std::vector<int>{4, 8, 2, 6, 1, 3, 7, 9}));
 }
+
+TEST_F(SaveRecordTest, EveryBookingReachesTheDiskAtOnce) {
+    struct Case {
+        const char* name;
+        void (*book)();
+        bool (*stored)(const PlayerData&);
+    };
+    const std::vector<Case> cases = {
+        {"a song unlocked",
+         [] { List().OnInit(Catalogue({{1, 1, 0}, {2, 2, 2}, {3, 3, 2}, {9, 9, 2}})), Save().OnUnlockMusicData(*List().GetMusicDataById(9)); },
+         [](const PlayerData& d) { return std::any_of(d.musicDatas.begin(), d.musicDatas.end(), [](auto& m) { return m.id == 9; }); }},
+        {"a skin unlock step", [] { Save().OnUnlockPlayerActorData(10002); },
+         [](const PlayerData& d) { return d.actorDatas.size() > 1 && d.actorDatas[1].ad_num == 1; }},
+        {"a skin worn", [] { Save().OnChangeActorUse(10002); }, [](const PlayerData& d) { return d.curActorId == 10002; }},
+        {"a card draw", [] { Save().OnChangeDrawCardNum(); }, [](const PlayerData& d) { return d.drawCardNum == 1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SingletonRegistry::ResetAll();
+        for (const std::string& name : FolderEntries()) std::filesystem::remove(m_Folder + "/" + name);
+        Start(kSongs);
+        Save().AddAllActorData(std::vector<PlayerDataMgr::SkinUnlockRule>{{10001, 0, 0}, {10002, 1, 3}});
+        Save().SaveData();
+        c.book();
+        std::optional<PlayerData> stored = ParsePlayerData(ReadFile(SavePath()));
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_TRUE(c.stored(*stored)) << "saved without waiting for the game to quit";
+    }
+}
