@@ -2,7 +2,8 @@
 // catalogue of N songs (the demo songs followed by generated entries whose files are never asked
 // for), first on a fresh data folder (the first start makes a record per song) and then on the
 // same folder again (the returning start reads the save and reconciles it). Reports the wall
-// seconds of each start and the child's peak memory. Figures only: nothing here fails on time.
+// seconds of each start (150 frames: through the loading screen to the first song or the home
+// screen) and the child's peak memory. Figures only: nothing here fails on time.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -64,7 +65,7 @@ struct ChildRun {
 };
 
 ChildRun RunGame(const fs::path& catalogue, const fs::path& data) {
-    std::vector<std::string> args = {DRAVO_BENCH_GAME_BINARY, "--headless", "--fps", "30", "--frames", "30",
+    std::vector<std::string> args = {DRAVO_BENCH_GAME_BINARY, "--headless", "--fps", "30", "--frames", "150",
                                      "--catalog", catalogue.string(), "--data-dir", data.string()};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
