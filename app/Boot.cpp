@@ -23,7 +23,12 @@
 namespace app {
 
 void BootGame(const Options& opt, const BootPaths& paths) {
-    if (opt.seed) dravo::Tools::SetSeed(*opt.seed);
+    // A headless run repeats bit for bit, so its draws (the daily song among them) start from a
+    // fixed seed; a window keeps the clock's.
+    if (opt.seed)
+        dravo::Tools::SetSeed(*opt.seed);
+    else if (opt.headless)
+        dravo::Tools::SetSeed(0);
     if (!opt.dataDir.empty()) dravo::AppPaths::SetDataFolder(std::filesystem::absolute(opt.dataDir).string());
     if (!paths.assetsDir.empty()) dravo::AppPaths::SetAssetsFolder(paths.assetsDir);
 

@@ -34,7 +34,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--catalog", o.catalog, "catalogue folder (default: the demo catalogue)");
     cli.add_option("--music-dir", o.musicDir, "music folder for device songs (default $XDG_MUSIC_DIR or ~/Music)");
     cli.add_option("--fps", o.fps, "headless frame rate")->check(CLI::IsMember({30, 60}));
-    cli.add_option("--seed", o.seed, "seed of the game's random generator (default: the clock)");
+    cli.add_option("--seed", o.seed, "seed of the game's random generator (default: 0 headless, the clock in a window)");
     cli.add_option("--summary", o.summary, "also write the run's summary line to this file");
     cli.add_flag("--simulate-ads", o.simulateAds, "rewarded adverts complete after a short delay");
     cli.add_option("--beat-detector", o.beatDetector, "beat detector for device songs, this start only")

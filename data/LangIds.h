@@ -179,6 +179,9 @@ constexpr int kLangClear = 2305;  // Clear
 // Notices
 constexpr int kLangNoAdvert = 2401;  // No ad available right now. Please try again later.
 
+// The save
+constexpr int kLangSaveFolderInUse = 2501;  // Another Dravo is using this data folder. This game will not be saved.
+constexpr int kLangSaveUnreadable = 2502;  // Your save could not be read. This game will not be saved, and the save is left unchanged.
 // Loading failures
 constexpr int kLangSongCannotPlay = 2601;  // This song can't be played.
 

@@ -74,6 +74,9 @@ void MusicListDataMgr::OnInit(const std::string& content) {
         return;
     }
     m_AllMusicDatas = std::move(*songs);
+    m_IndexById.clear();
+    m_IndexById.reserve(m_AllMusicDatas.size());
+    for (size_t i = 0; i < m_AllMusicDatas.size(); ++i) m_IndexById.try_emplace(m_AllMusicDatas[i].id, i);
     m_AdUnlockMusicList.clear();
     m_TypeFourMusicList.clear();
     for (const MusicData& m : m_AllMusicDatas) {
@@ -126,9 +129,8 @@ void MusicListDataMgr::OnChangeCurMusicData(int musicID) {
 }
 
 const MusicData* MusicListDataMgr::GetMusicDataById(int id) const {
-    for (const MusicData& m : m_AllMusicDatas)
-        if (m.id == id) return &m;
-    return nullptr;
+    auto it = m_IndexById.find(id);
+    return it == m_IndexById.end() ? nullptr : &m_AllMusicDatas[it->second];
 }
 
 const MusicData* MusicListDataMgr::OnGetFirstFreeData() const {
@@ -149,6 +151,12 @@ const MusicScore* MusicListDataMgr::GetScoreById(int id) const {
 }
 
 // ---------------------------------------------------------------- selections
+
+std::vector<PlayerMusicData> MusicListDataMgr::Listed(std::vector<PlayerMusicData> records) const {
+    // The save keeps the records of songs the catalogue does not list now; they are not offered.
+    std::erase_if(records, [&](const PlayerMusicData& r) { return !GetMusicDataById(r.id); });
+    return records;
+}
 
 bool MusicListDataMgr::IsLocked(int id) const {
     const PlayerMusicData* record = Save().GetDataMyID(id);
@@ -235,9 +243,9 @@ std::vector<MusicData> MusicListDataMgr::GetRandomSongs_Tow(int count) const {
 
 std::optional<PlayerMusicData> MusicListDataMgr::GetNextLockData() const {
     const PlayerDataMgr& save = Save();
-    std::vector<PlayerMusicData> locked = save.GetLockMusic();
+    std::vector<PlayerMusicData> locked = Listed(save.GetLockMusic());
     if (locked.empty()) {
-        std::vector<PlayerMusicData> unlocked = save.GetUnLockMusic();
+        std::vector<PlayerMusicData> unlocked = Listed(save.GetUnLockMusic());
         if (unlocked.empty()) return std::nullopt;
         return unlocked[Tools::SysRandom(0, static_cast<int>(unlocked.size()))];
     }
@@ -268,7 +276,7 @@ std::vector<MusicData> MusicListDataMgr::GetChatMusicList(const MusicData* lastM
         return static_cast<int>(list.size()) >= kChatListSize;
     };
 
-    std::vector<PlayerMusicData> locked = Save().GetLockMusic();
+    std::vector<PlayerMusicData> locked = Listed(Save().GetLockMusic());
     if (!locked.empty()) {
         for (const PlayerMusicData& record : locked)
             if (const MusicData* song = GetMusicDataById(record.id))
@@ -328,7 +336,7 @@ std::optional<PlayerMusicData> MusicListDataMgr::OnGetSettlementNextMusicData(in
     }
     std::vector<PlayerMusicData> rest;
     for (const PlayerMusicData& record : save.PlayerMusicList())
-        if (record.id != curMusicId) rest.push_back(record);
+        if (record.id != curMusicId && GetMusicDataById(record.id)) rest.push_back(record);
     if (rest.empty()) {
         // A save of one song: it is the only song to offer again.
         if (const PlayerMusicData* record = save.GetDataMyID(curMusicId)) return *record;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Singleton.h"
@@ -68,10 +69,12 @@ private:
     void OnMusicListText(const std::string& text);
     void OnMusicListFailure();
     bool IsLocked(int id) const;
+    std::vector<PlayerMusicData> Listed(std::vector<PlayerMusicData> records) const;
     bool IsFirstSong(const MusicData& song) const;
     bool IsDailySong(const MusicData& song) const;
 
     std::vector<MusicData> m_AllMusicDatas;
+    std::unordered_map<int32_t, size_t> m_IndexById;  // first catalogue position of each id
     std::optional<std::vector<MusicScore>> m_CurMusicScoreList;
     std::vector<float> m_StarRoteList;
     std::optional<MusicData> _mCurPlayingMusicData;

@@ -1,7 +1,8 @@
 #pragma once
 // The player's save record and its JSON form: compact, keys in declaration order, booleans
-// true/false, a string that was never set written as null. Reading is lenient (keys in any order,
-// exact or ignoring case; unknown keys ignored; missing or mistyped values leave zero or nothing).
+// true/false, a string that was never set written as null. Reading takes keys in any order, exact
+// or ignoring case, ignores unknown keys and leaves zero or nothing for a missing one; a value of
+// the wrong type, or a number a 32-bit field cannot hold, makes the text no save (it is damaged).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -70,7 +71,8 @@ struct PlayerData {
 
 // Compact JSON text of the record (no byte-order mark).
 std::string SerializePlayerData(const PlayerData& data);
-// The record held by a text: nothing unless the text parses as a JSON object.
-std::optional<PlayerData> ParsePlayerData(std::string_view text);
+// The record held by a text: nothing unless the text is a JSON object with at least two of the
+// record's keys and every value has its field's type. problem, when given, says what was wrong.
+std::optional<PlayerData> ParsePlayerData(std::string_view text, std::string* problem = nullptr);
 
 }  // namespace dravo

@@ -1,14 +1,18 @@
 #include "data/PlayerDataMgr.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <unordered_set>
 
 #include "audio/MusicAudioMgr.h"
 #include "core/AppPaths.h"
 #include "core/GameConfig.h"
 #include "core/PathConfig.h"
+#include "core/GlobalEnum.h"
 #include "core/events/EventManager.h"
+#include "data/LangIds.h"
 #include "data/MusicListDataMgr.h"
 #include "data/SaveFile.h"
 #include "engine/log/Log.h"
@@ -35,8 +39,30 @@ std::string PlayerDataMgr::SavePath() { return AppPaths::DataFolder() + PathConf
 // ---------------------------------------------------------------- loading and saving
 
 void PlayerDataMgr::OnInit() {
+    m_SaveBlock = SaveBlock::None;
+    const std::string folder = AppPaths::DataFolder();
+    switch (m_FolderLock.Take(folder)) {
+        case SaveFolderLock::State::Held: break;
+        case SaveFolderLock::State::HeldElsewhere:
+            m_SaveBlock = SaveBlock::FolderInUse;
+            engine::Log::Error("The data folder " + folder +
+                               " is in use by another Dravo; this game runs without saving");
+            break;
+        case SaveFolderLock::State::Unavailable:
+            // A folder that cannot be locked (a file system without locks) is still saved to.
+            engine::Log::Warning("The data folder " + folder + " could not be locked: " + std::strerror(errno));
+            break;
+    }
     SaveFile file(SavePath());
-    m_DataStr = file.Load([](std::string_view text) { return ParsePlayerData(text).has_value(); });
+    auto holdsRecord = [](std::string_view text) {
+        std::string problem;
+        if (ParsePlayerData(text, &problem)) return true;
+        engine::Log::Error("The save text is damaged: " + problem);
+        return false;
+    };
+    SaveFile::Loaded loaded = file.Read(holdsRecord, m_SaveBlock == SaveBlock::FolderInUse);
+    if (loaded.unreadable && m_SaveBlock == SaveBlock::None) m_SaveBlock = SaveBlock::SaveUnreadable;
+    m_DataStr = std::move(loaded.text);
     std::optional<PlayerData> stored = m_DataStr.empty() ? std::nullopt : ParsePlayerData(m_DataStr);
     m_HasData = true;
     if (!stored) {
@@ -46,8 +72,18 @@ void PlayerDataMgr::OnInit() {
         return;
     }
     m_PlayerData = std::move(*stored);
+    RepairStored();
     Reconcile();
     engine::Log::Error("===m_PlayerData===succeed");
+}
+
+int PlayerDataMgr::SavingOffTextId() const {
+    switch (m_SaveBlock) {
+        case SaveBlock::FolderInUse: return kLangSaveFolderInUse;
+        case SaveBlock::SaveUnreadable: return kLangSaveUnreadable;
+        case SaveBlock::None: break;
+    }
+    return 0;
 }
 
 void PlayerDataMgr::OnFirstStart() {
@@ -72,10 +108,45 @@ void PlayerDataMgr::OnFirstStart() {
         engine::Log::Warning("The catalogue has no free song; song " + std::to_string(freeId) + " is opened instead");
     }
     m_PlayerData.curMusicId = freeId;
+    // One record per song, as AddMusicData makes them one by one (a repeated id replaces its
+    // record), sorted by level once at the end rather than after every record.
+    auto& list = m_PlayerData.musicDatas;
+    list.reserve(songs.size());
+    std::unordered_map<int32_t, size_t> at;
+    at.reserve(songs.size());
     for (const MusicData& m : songs) {
         bool open = m.unlock_type == static_cast<int32_t>(GlobalEnum::MusicType::Free) ||
                     (firstFree == songs.end() && m.id == freeId);
-        AddMusicData(m.id, m.level, 0, 0, 0, 0, open ? 1 : 0, 0, 0);
+        PlayerMusicData record;
+        record.id = m.id;
+        record.level = m.level;
+        record.lockState = open ? 1 : 0;
+        auto [slot, fresh] = at.try_emplace(m.id, list.size());
+        if (fresh)
+            list.push_back(record);
+        else
+            list[slot->second] = record;
+    }
+    std::stable_sort(list.begin(), list.end(),
+                     [](const PlayerMusicData& a, const PlayerMusicData& b) { return a.level < b.level; });
+}
+
+void PlayerDataMgr::RepairStored() {
+    // Values of the right type outside their range are mended here; the save stays good and is
+    // written with the mended value next time.
+    PlayerData& d = m_PlayerData;
+    auto clamp = [](int32_t& value, int32_t lo, int32_t hi, const char* name) {
+        if (value >= lo && value <= hi) return;
+        int32_t was = value;
+        value = std::clamp(value, lo, hi);
+        engine::Log::Warning(std::string("The save's ") + name + " " + std::to_string(was) + " is out of range; set to " +
+                             std::to_string(value));
+    };
+    clamp(d.totalNoteNum, 0, GameConfig::MaxTotalNoteNum, "totalNoteNum");
+    clamp(d.drawCardNum, 0, 3, "drawCardNum");
+    if (d.Lang && !LangTypeFromString(*d.Lang)) {
+        engine::Log::Warning("The save's language \"" + *d.Lang + "\" is unknown; set to EN");
+        d.Lang = std::string("EN");
     }
 }
 
@@ -87,19 +158,22 @@ void PlayerDataMgr::Reconcile() {
     PlayerData& d = m_PlayerData;
     if (!CatalogueSong(d.curMusicId)) d.curMusicId = songs.front().id;
     if (!CatalogueSong(d.showInterRewardMusicId)) d.showInterRewardMusicId = 0;
-    std::vector<int32_t> gone;
-    for (int32_t id : d.likeMusicIds)
-        if (!CatalogueSong(id)) gone.push_back(id);
-    for (int32_t id : gone) std::erase(d.likeMusicIds, id);
+    // Liked songs the catalogue does not list now stay liked: a song missing from one answer
+    // of the service is liked again when it comes back. Every reader looks the song up first.
+
+    std::unordered_map<int32_t, size_t> have;
+    have.reserve(d.musicDatas.size());
+    for (size_t i = 0; i < d.musicDatas.size(); ++i) have.try_emplace(d.musicDatas[i].id, i);
 
     std::vector<PlayerMusicData> list;
     list.reserve(songs.size());
     std::unordered_set<int32_t> placed;
+    placed.reserve(songs.size());
     bool added = false;
     for (const MusicData& m : songs) {
         if (!placed.insert(m.id).second) continue;  // a repeated id gets one record
-        if (const PlayerMusicData* have = GetDataMyID(m.id)) {
-            list.push_back(*have);
+        if (auto it = have.find(m.id); it != have.end()) {
+            list.push_back(d.musicDatas[it->second]);
             continue;
         }
         PlayerMusicData fresh;
@@ -109,11 +183,20 @@ void PlayerDataMgr::Reconcile() {
         list.push_back(fresh);
         added = true;
     }
-    if (added) d.musicDatas = std::move(list);
+    if (!added) return;
+    // Records of songs the catalogue does not list now keep their progress (stars, best score, an
+    // unlock bought with an advert), after the listed ones, for the day the song comes back.
+    for (const PlayerMusicData& record : d.musicDatas)
+        if (!placed.contains(record.id) && placed.insert(record.id).second) list.push_back(record);
+    d.musicDatas = std::move(list);
 }
 
 void PlayerDataMgr::SaveData() {
     if (!m_HasData) return;
+    if (m_SaveBlock != SaveBlock::None) {
+        engine::Log::Warning("This game runs without saving; nothing was written");
+        return;
+    }
     m_PlayerData.lastLoginDay = FormatDay(Tools::Now());
     std::string text = SerializePlayerData(m_PlayerData);
     if (text != m_DataStr) {
@@ -152,6 +235,13 @@ void PlayerDataMgr::OnChangeTotalNoteNum(int num) {
 void PlayerDataMgr::OnChangeDrawCardNum() {
     if (m_PlayerData.drawCardNum > 2) m_PlayerData.drawCardNum = 0;
     ++m_PlayerData.drawCardNum;
+    SaveBooking();
+}
+
+void PlayerDataMgr::SaveBooking() {
+    // A booking the player earned (a settlement, an unlock, a skin, a card draw) reaches the disk
+    // at once, so a crash or a killed window later loses nothing of it.
+    SaveData();
 }
 
 void PlayerDataMgr::OnChangeShowInterNum(int num) { m_PlayerData.showInterNum = num < 4 ? num : 1; }
@@ -177,9 +267,28 @@ void PlayerDataMgr::OnChangeLang(const std::string& lang) {
 // ---------------------------------------------------------------- songs
 
 const PlayerMusicData* PlayerDataMgr::GetDataMyID(int musicId) const {
-    for (const PlayerMusicData& m : m_PlayerData.musicDatas)
-        if (m.id == musicId) return &m;
+    // The list can be changed from outside (it is a public field), so a position from the index
+    // is only taken when the record there has the id; anything else falls back to the walk.
+    const auto& list = m_PlayerData.musicDatas;
+    if (m_MusicIndexData != list.data() || m_MusicIndexSize != list.size()) RebuildMusicIndex();
+    if (auto it = m_MusicIndex.find(musicId);
+        it != m_MusicIndex.end() && it->second < list.size() && list[it->second].id == musicId)
+        return &list[it->second];
+    for (const PlayerMusicData& m : list)
+        if (m.id == musicId) {
+            RebuildMusicIndex();
+            return &m;
+        }
     return nullptr;
+}
+
+void PlayerDataMgr::RebuildMusicIndex() const {
+    const auto& list = m_PlayerData.musicDatas;
+    m_MusicIndex.clear();
+    m_MusicIndex.reserve(list.size());
+    for (size_t i = 0; i < list.size(); ++i) m_MusicIndex.try_emplace(list[i].id, i);
+    m_MusicIndexData = list.data();
+    m_MusicIndexSize = list.size();
 }
 
 PlayerMusicData* PlayerDataMgr::FindMusic(int id) { return const_cast<PlayerMusicData*>(GetDataMyID(id)); }
@@ -215,9 +324,17 @@ void PlayerDataMgr::AddMusicData(int id, int level, int starLevel, int maxMusicS
         return;
     }
     auto& list = m_PlayerData.musicDatas;
+    auto byLevel = [](const PlayerMusicData& a, const PlayerMusicData& b) { return a.level < b.level; };
+    // In a list already in level order the record goes after the equal levels, where a stable
+    // sort would put it; any other list is sorted once.
+    if (std::is_sorted(list.begin(), list.end(), byLevel)) {
+        list.insert(std::upper_bound(list.begin(), list.end(), m, byLevel), m);
+        m_MusicIndexData = nullptr;
+        return;
+    }
     list.push_back(m);
-    std::stable_sort(list.begin(), list.end(),
-                     [](const PlayerMusicData& a, const PlayerMusicData& b) { return a.level < b.level; });
+    std::stable_sort(list.begin(), list.end(), byLevel);
+    m_MusicIndexData = nullptr;
 }
 
 int PlayerDataMgr::CatalogueLevel(int id) const {
@@ -230,6 +347,7 @@ void PlayerDataMgr::OnUnlockMusicData(const MusicData& data) {
     // best score and furthest record, and would lock again a song won in a card draw.
     if (GetDataMyID(data.id)) return;
     AddMusicData(data.id, data.level, 0, 0, 0, 0, 0, 0, 0);
+    SaveBooking();
 }
 
 void PlayerDataMgr::OnChangePlayerMusicDataStar(int id, int starNum) {
@@ -314,6 +432,7 @@ void PlayerDataMgr::OnUnlockPlayerActorData(int id) {
     }
     record->used = record->ad_num >= rule->second.unlock_num;
     if (record->ad_num < rule->second.unlock_num) {
+        SaveBooking();
         EventManager::UnlockActor.BroadCastEvent(id);
         return;
     }
@@ -323,6 +442,7 @@ void PlayerDataMgr::OnUnlockPlayerActorData(int id) {
 void PlayerDataMgr::OnChangeActorUse(int id) {
     for (PlayerActorData& a : m_PlayerData.actorDatas) a.used = a.id == id;
     m_PlayerData.curActorId = id;
+    SaveBooking();
     EventManager::UnlockActor.BroadCastEvent(id);
 }
 

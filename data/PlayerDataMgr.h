@@ -13,6 +13,7 @@
 #include "core/Tools.h"
 #include "data/MusicData.h"
 #include "data/PlayerData.h"
+#include "data/SaveFile.h"
 
 namespace dravo {
 
@@ -29,10 +30,22 @@ public:
     // The first-login window, in days (the operations' names speak of ten).
     static constexpr int kFreeDays = 30;
 
+    // Why this run writes no save.
+    enum class SaveBlock {
+        None,
+        FolderInUse,     // another game holds the data folder
+        SaveUnreadable,  // the save is there but could not be read; it is left untouched
+    };
+
     // ---- loading and saving ----
     void OnInit();
+    // Writes the record when it changed. Called on loss of focus and quit, after a settlement,
+    // and by the operations below that book an unlock, a skin change or a card draw.
     void SaveData();
     static std::string SavePath();  // data folder + "/DravoGame.json"
+    SaveBlock SavingOff() const { return m_SaveBlock; }
+    // The language-table text that tells the player this run is not saved; 0 when it is.
+    int SavingOffTextId() const;
 
     bool HasData() const { return m_HasData; }
     PlayerData& GetPlayerData() { return m_PlayerData; }
@@ -133,7 +146,9 @@ public:
     int WholeDaysSinceBegin(DateTime now) const;
 
 private:
+    void SaveBooking();
     void OnFirstStart();
+    void RepairStored();
     void Reconcile();
     PlayerMusicData* FindMusic(int id);
     int CatalogueLevel(int id) const;
@@ -142,6 +157,13 @@ private:
     bool m_HasData = false;
     std::string m_DataStr;
     std::unordered_map<int32_t, SkinUnlockRule> m_SkinRules;
+    void RebuildMusicIndex() const;
+    // Song id to its first position in musicDatas, for the list it was built from.
+    mutable std::unordered_map<int32_t, size_t> m_MusicIndex;
+    mutable const PlayerMusicData* m_MusicIndexData = nullptr;
+    mutable size_t m_MusicIndexSize = 0;
+    SaveFolderLock m_FolderLock;
+    SaveBlock m_SaveBlock = SaveBlock::None;
 };
 
 }  // namespace dravo

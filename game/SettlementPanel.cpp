@@ -156,6 +156,8 @@ void SettlementPanel::OnOpen(UIOpenParameterPtr param) {
     save->OnChangeGuide();
     save->OnChangeTotalNoteNum(data->TotalNoteNum());
     data->OnChangeTotalNoteNum(0);
+    // The run's result is on disk from here on, whatever happens to the game later.
+    save->SaveData();
 
     if (m_Ctrl->SettlementSongScroll) m_Ctrl->SettlementSongScroll->OnShow(true);
 

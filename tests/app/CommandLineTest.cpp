@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "ProcessSupport.h"
@@ -50,6 +51,21 @@ TEST(CommandLineTest, HeadlessRunsAreFixedStepAndRepeatable) {
     EXPECT_NE(a.out.find("\"seconds\":4.000"), std::string::npos) << a.out;
     EXPECT_EQ(a.out, b.out);
     fs::remove_all(data);
+}
+
+TEST(CommandLineTest, HeadlessRunsWithoutASeedDrawTheSame) {
+    // The first start draws the daily song; two fresh data folders must end with the same save.
+    std::string saves[2];
+    for (int run = 0; run < 2; ++run) {
+        fs::path data = TempFile("seed" + std::to_string(run));
+        fs::remove_all(data);
+        ASSERT_EQ(RunDravo("--headless --fps 30 --frames 90 --data-dir " + data.string()).code, 0);
+        std::ifstream in(data / "DravoGame.json", std::ios::binary);
+        saves[run].assign(std::istreambuf_iterator<char>(in), {});
+        fs::remove_all(data);
+    }
+    ASSERT_NE(saves[0].find("\"dailyRecommendedMusicId\":"), std::string::npos) << saves[0];
+    EXPECT_EQ(saves[0], saves[1]);
 }
 
 TEST(CommandLineTest, ListsTheCatalogueAndPrintsScoresAsServed) {

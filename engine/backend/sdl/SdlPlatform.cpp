@@ -12,6 +12,7 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/backend/sdl/GlRenderer.h"
+#include "engine/backend/sdl/SdlX11Guard.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
@@ -115,6 +116,7 @@ public:
         // input method never swallows the game's keys.
         SDL_StopTextInput();
         m_TextInput = false;
+        InstallX11LostWindowGuard();
         Log::Info(std::string("video: ") + SDL_GetCurrentVideoDriver() + ", " + m_Renderer->DeviceRenderer());
         return true;
     }
@@ -122,6 +124,13 @@ public:
     void Shutdown() override {
         m_Audio.Close();
         m_Renderer.reset();
+        // A window destroyed from outside cannot be destroyed again: SDL would ask the display
+        // for it once its own X error handler is back, and that handler ends the process.
+        if (X11WindowLost()) {
+            m_Context = nullptr;
+            m_Window = nullptr;
+            return;
+        }
         if (m_Context) SDL_GL_DeleteContext(m_Context);
         m_Context = nullptr;
         if (m_Window) SDL_DestroyWindow(m_Window);
@@ -161,7 +170,7 @@ public:
                 default: break;
             }
         }
-        return keepRunning;
+        return keepRunning && !X11WindowLost();
     }
 
     Ticks NextFrameTicks() override {
