@@ -178,6 +178,11 @@ constexpr int kLangClear = 2305;  // Clear
 // Notices
 constexpr int kLangNoAdvert = 2401;  // No ad available right now. Please try again later.
 
+// Settlement caption: how the run ended
+constexpr int kLangSongComplete = 2701;  // Song complete
+constexpr int kLangSongFailed = 2702;  // Song failed
+constexpr int kLangGaveUp = 2703;  // You gave up
+
 // First id of the chat tables' texts.
 constexpr int kLangChatFirstId = 20000;
 
