@@ -182,8 +182,14 @@ constexpr int kLangNoAdvert = 2401;  // No ad available right now. Please try ag
 // The save
 constexpr int kLangSaveFolderInUse = 2501;  // Another Dravo is using this data folder. This game will not be saved.
 constexpr int kLangSaveUnreadable = 2502;  // Your save could not be read. This game will not be saved, and the save is left unchanged.
+
 // Loading failures
 constexpr int kLangSongCannotPlay = 2601;  // This song can't be played.
+
+// Settlement caption: how the run ended
+constexpr int kLangSongComplete = 2701;  // Song complete
+constexpr int kLangSongFailed = 2702;  // Song failed
+constexpr int kLangGaveUp = 2703;  // You gave up
 
 // First id of the chat tables' texts.
 constexpr int kLangChatFirstId = 20000;

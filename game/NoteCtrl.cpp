@@ -125,6 +125,17 @@ float NoteCtrl::EntryOffset() const {
     return m_IsIdle && data ? data->SpeedUpTime() : 0.0f;
 }
 
+glm::vec3 NoteCtrl::EntryPoint(float scoreT, float p) const {
+    glm::vec3 point = OnGetScorePoint(scoreT, p, EntryOffset());
+    // Records built during a run fly in, also when the run stands still at that moment (a barrier
+    // that took the last life is judged on the step that builds the next record): without the fly-in
+    // distance a spiral would end its fly-in that far short and a revive would leave it there.
+    IGameClock* clock = IGameClock::Current;
+    if (m_IsIdle && !(clock && clock->BeginGame()))
+        if (GameDataMgr* data = GameDataMgr::Instance()) point.x += data->SpeedUpMaxPos();
+    return point;
+}
+
 // ---------------------------------------------------------------- set-up and rolling creation
 
 void NoteCtrl::OnInit(TableRef table, engine::Action<> callBack) {

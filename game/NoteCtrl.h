@@ -133,6 +133,8 @@ private:
     engine::GameObject* CreateDiamond(NoteEntityBase* platform, const glm::vec3& position, bool local);
     void SetState(NoteEntity* note) const;
     float EntryOffset() const;
+    // Where a record starts out when it is built: in place at set-up, at the fly-in distance later.
+    glm::vec3 EntryPoint(float scoreT, float p) const;
     // Returns the entities of one record (and the diamonds still standing on them) to the pool.
     void ReturnRecord(int id, std::vector<NoteEntityBase*>& list);
     std::shared_ptr<engine::Mesh> RoundMeshNamed(const std::string& name) const;

@@ -112,7 +112,7 @@ void NoteCtrl::CreateDiamondBetweenTwoScore(const MusicScore& record) {
     if (!prev) return;
 
     GameDataMgr* data = GameDataMgr::Instance();
-    const glm::vec3 from = OnGetScorePoint(static_cast<float>(prev->st), prev->p, EntryOffset());
+    const glm::vec3 from = EntryPoint(static_cast<float>(prev->st), prev->p);
     const glm::vec3 to = note->Position();
     const float distance = glm::distance(from, to);
     const int n = static_cast<int>(std::nearbyint(distance));
@@ -153,9 +153,8 @@ std::vector<NoteCtrl::SpiralPoint> NoteCtrl::GenerateSpiral(const glm::vec3& sta
 }
 
 void NoteCtrl::CreateScrewPlatform(const MusicScore& record) {
-    const float offset = EntryOffset();
-    const glm::vec3 start = OnGetScorePoint(static_cast<float>(record.st), record.p, offset);
-    const glm::vec3 end = OnGetScorePoint(static_cast<float>(record.et), record.p, offset);
+    const glm::vec3 start = EntryPoint(static_cast<float>(record.st), record.p);
+    const glm::vec3 end = EntryPoint(static_cast<float>(record.et), record.p);
     const std::vector<SpiralPoint> points = GenerateSpiral(start, end, kSpiralRadius, m_CreateScrewPlatformCount);
     ObjectPool* pool = ObjectPool::Instance();
     std::deque<MusicScore>& steps = m_StepRecords[record.id];

@@ -13,6 +13,7 @@
 #include "data/ActorData.h"
 #include "data/ActorDataMgr.h"
 #include "data/GameDataMgr.h"
+#include "data/LangIds.h"
 #include "data/LocalMusicDataMgr.h"
 #include "data/MusicListDataMgr.h"
 #include "data/PlayerDataMgr.h"
@@ -24,8 +25,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/NamedPanel.h"
+#include "game/PlayingPanel.h"
 #include "game/SettlementSongItem.h"
 #include "game/SettlementSongScroll.h"
+#include "ui/LocalTextCommon.h"
 #include "ui/TextAutoScrolling.h"
 #include "ui/UIEvent.h"
 #include "ui/UIManager.h"
@@ -97,6 +100,23 @@ int SettlementPanel::DiamondsWithBonus(int pickedUp, int configBonus, int skinDi
     return static_cast<int>(std::clamp<int64_t>(n, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
+SettlementPanel::RunEnd SettlementPanel::RunEndOf(GlobalEnum::PlayingPanelType screen) {
+    switch (screen) {
+        case GlobalEnum::PlayingPanelType::GameFail: return RunEnd::Failed;
+        case GlobalEnum::PlayingPanelType::Pause: return RunEnd::GaveUp;
+        default: return RunEnd::Complete;
+    }
+}
+
+int SettlementPanel::CaptionLangId(RunEnd end) {
+    switch (end) {
+        case RunEnd::Failed: return kLangSongFailed;
+        case RunEnd::GaveUp: return kLangGaveUp;
+        case RunEnd::Complete: break;
+    }
+    return kLangSongComplete;
+}
+
 // ---------------------------------------------------------------- open
 
 void SettlementPanel::OnOpen(UIOpenParameterPtr param) {
@@ -128,6 +148,10 @@ void SettlementPanel::OnOpen(UIOpenParameterPtr param) {
     const MusicData* played = music->CurPlayingMusicData();
     m_CurMusicId = played ? played->id : 0;
     m_RunStars = data->StarNum();
+    // The in-game panel is still on the screen the run ended from (it keeps it once closed, too).
+    const auto inGame = mgr->GetPanel<PlayingPanel>();
+    m_RunEnd = inGame ? RunEndOf(inGame->PanelType()) : RunEnd::Complete;
+    if (m_Ctrl->SongCaption) m_Ctrl->SongCaption->OnInit(CaptionLangId(m_RunEnd));
 
     const bool device = IsDeviceRun();
     // A catalogue run books and reports only a song the catalogue knows.

@@ -37,6 +37,9 @@ public:
 
 class SettlementPanel : public UIBasePanel {
 public:
+    // How the run ended, told by the caption under the song's name.
+    enum class RunEnd { Complete, Failed, GaveUp };
+
     static constexpr int m_StarMaxNum = 3;
     static constexpr const char* AdNextPlacement = "ADNext";
 
@@ -54,6 +57,11 @@ public:
 
     int CurMusicId() const { return m_CurMusicId; }
     int RunStars() const { return m_RunStars; }
+    RunEnd HowTheRunEnded() const { return m_RunEnd; }
+    // The in-game panel's screen when the run ended: the song played to its end, the fail screen, or
+    // the pause screen left for home.
+    static RunEnd RunEndOf(GlobalEnum::PlayingPanelType screen);
+    static int CaptionLangId(RunEnd end);
     int SettledScore() const { return m_SettledScore; }
     int EarnedDiamonds() const { return m_EarnedDiamonds; }
     bool IsDeviceRun() const { return m_Param && m_Param->CurMusicData.has_value(); }
@@ -102,6 +110,7 @@ private:
     std::optional<PlayerMusicData> m_NextPlayerMusicData;
     bool m_OnShowNotification = false;
     int m_RunStars = 0;
+    RunEnd m_RunEnd = RunEnd::Complete;
     int m_SettledScore = 0;
     int m_EarnedDiamonds = 0;
     bool m_ButtonsAttached = false;

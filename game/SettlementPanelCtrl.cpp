@@ -5,6 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/SettlementSongScroll.h"
+#include "ui/LocalTextCommon.h"
 #include "ui/TextAutoScrolling.h"
 
 namespace dravo {
@@ -13,6 +14,7 @@ SettlementPanelCtrl::SettlementPanelCtrl(const nlohmann::json& f) : UIBasePanelC
     Bind("TitleImageRect", TitleImageRect);
     Bind("SettlementSongScroll", SettlementSongScroll);
     Bind("MusicName", MusicName);
+    Bind("SongCaption", SongCaption);
     Bind("ScoreNumText", ScoreNumText);
     Bind("BestScoreText", BestScoreText);
     Bind("AddDiamondNumText", AddDiamondNumText);

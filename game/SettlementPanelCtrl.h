@@ -16,6 +16,7 @@ class Text;
 
 namespace dravo {
 
+class LocalTextCommon;
 class SettlementSongScroll;
 class TextAutoScrolling;
 
@@ -26,6 +27,8 @@ public:
     engine::RectTransform* TitleImageRect = nullptr;
     ::dravo::SettlementSongScroll* SettlementSongScroll = nullptr;
     TextAutoScrolling* MusicName = nullptr;
+    // Under the song's name: how the run ended.
+    LocalTextCommon* SongCaption = nullptr;
     engine::Text* ScoreNumText = nullptr;
     engine::Text* BestScoreText = nullptr;
     engine::Text* AddDiamondNumText = nullptr;

@@ -14,6 +14,7 @@
 #include "engine/ui/RecyclingListView.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "game/SettlementSongItem.h"
 #include "ui/UINodeRef.h"
 
 namespace dravo {
@@ -146,8 +147,10 @@ void SettlementSongScroll::OnScrolled(engine::RecyclingListView&, float) { OnPla
 void SettlementSongScroll::OnScrollingChanged(engine::RecyclingListView& list, bool scrolling) {
     if (scrolling) return;
     list.ClearRecycled();
-    EventManager::OnLoadMusicIconNotify.BroadCastEvent();
+    // Clearing the cover cache also drops the fetches under way, so it comes before the visible
+    // cells ask for theirs: the other way round, rows scrolled into view never got a cover.
     if (NetworkManager* net = NetworkManager::Instance()) net->OnClearMusicIconDic();
+    EventManager::OnLoadMusicIconNotify.BroadCastEvent();
 }
 
 void SettlementSongScroll::OnSwitchSongsToPlay(int) {
@@ -175,6 +178,10 @@ engine::GameObject* SettlementSongScroll::CellForRow(engine::RecyclingListView& 
         cell->SetIdentifier(kind);
     }
     if (IMusicListCell* cell = FindCell(obj)) cell->OnInit(row.musicData);
+    // Cells that come into view while the list is scrolling wait until it rests; one that appears
+    // otherwise (the list laid out anew, a window of another shape) would never be told.
+    if (!list.IsScrolling())
+        if (auto* item = obj->GetComponent<SettlementSongItem>()) item->OnLoadMusicIcon();
     return obj;
 }
 

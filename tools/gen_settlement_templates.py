@@ -24,6 +24,7 @@ MUTED = [0.72, 0.70, 0.86, 1]
 BAR_HEIGHT = 240      # the button bar along the bottom
 ROWS_TOP = 855        # GroupPadTop: first row's top below the list's top
 TITLE_HEIGHT = 60     # the list's title bar ends where the rows begin
+SONG_COMPLETE = 2701  # language table row of the caption of a finished song
 
 
 def rect(pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), pivot=None, anchor_max=None):
@@ -96,7 +97,9 @@ def result_section():
             node("MusicImage", rect((0, 0), (220, 220)), [image([0.30, 0.26, 0.55, 1]), disc()]),
             node("CoverHole", rect((0, 0), (36, 36)), [image(INK), disc(32)])]),
         scrolling_text("MusicName", "MusicNameText", (-172, -176), (640, 80), 58, WHITE, pivot=(0, 1), align=3),
-        label("SongCaption", "SONG COMPLETE", 30, (-172 + 210, -268), (420, 44), MUTED, alignment=3, anchor=top),
+        # How the run ended; the screen picks the row of the language table when it opens.
+        node("SongCaption", rect((-172 + 210, -268), (420, 44), top),
+             [text("Song complete", 30, MUTED, 3), {"type": "LocalTextCommon", "m_LangId": SONG_COMPLETE}]),
         node("StarSlots", rect((28, -300), (420, 110), top, (0.5, 1)), children=[
             node("Slot0", rect((-150, -8), (84, 84)), [image([1, 1, 1, 0.12]), ring(6)]),
             node("Slot1", rect((-30, 0), (100, 100)), [image([1, 1, 1, 0.12]), ring(6)]),

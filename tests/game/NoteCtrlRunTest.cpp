@@ -275,6 +275,58 @@ TEST_F(NoteCtrlTest, ReviveSetsEveryPlatformFromTheFailedOneBackInPlace) {
     }
 }
 
+// A record built while the run stands still (the barrier that takes the last life is judged on the
+// same jump step that builds the next record) flies in exactly as one built while it plays.
+TEST_F(NoteCtrlTest, ARecordBuiltWhileTheRunIsPausedFliesInAsWhilePlaying) {
+    for (int kind : {2, 1}) {
+        std::vector<glm::vec3> seenPlaying;
+        for (bool playing : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << (playing ? " playing" : " paused"));
+            std::vector<MusicScore> list = PlainScore(8);
+            MusicScore last = Record(9, kind, 5000);
+            last.et = kind == 2 ? 6000 : 5000;
+            list.push_back(last);
+            SetScore(list);
+            ASSERT_EQ(Init(), 1);
+            clock.timer = 1.0f;
+            clock.playing = playing;
+            LandOn(1);  // builds record 9
+            ASSERT_TRUE(Has(9));
+            std::vector<glm::vec3> places;
+            const float speed = Data().NoteMoveSpeed();
+            if (kind == 2) {
+                const auto& steps = Entry(9);
+                ASSERT_EQ(steps.size(), 9u);
+                for (size_t e = 0; e < steps.size(); ++e) {
+                    auto* step = dynamic_cast<NoteEntity*>(steps[e]);
+                    ASSERT_TRUE(step->m_IsSprint);
+                    // Each step's fly-in ends on its place along the spiral's time on the road.
+                    const float due = (5000.0f + 1000.0f * static_cast<float>(e) / 8.0f) / 1000.0f;
+                    EXPECT_NEAR(step->m_SprintEndPos, speed * (due - clock.timer), 1e-3f) << e;
+                    places.push_back(step->Position());
+                }
+            } else {
+                engine::Transform& platform = Platform(9)->GetGameObject()->GetTransform();
+                for (engine::Transform* child : platform.Children())
+                    if (child->GetGameObject()->GetComponent<TestDiamond>())
+                        places.push_back(child->Position() - platform.Position());
+                ASSERT_FALSE(places.empty());
+                // The arc starts at the previous record, half a second back along the road.
+                EXPECT_NEAR(places.front().x, -speed * 0.5f + speed * 0.5f / static_cast<float>(places.size() + 1), 0.05f);
+            }
+            if (playing) {
+                seenPlaying = places;
+            } else {
+                ASSERT_EQ(places.size(), seenPlaying.size());
+                for (size_t i = 0; i < places.size(); ++i) EXPECT_NEAR(glm::distance(places[i], seenPlaying[i]), 0.0f, 1e-3f) << i;
+            }
+            ctrl->OnDestroyObj();
+            clock.playing = false;
+            clock.timer = 0.0f;
+        }
+    }
+}
+
 TEST_F(NoteCtrlTest, SharedMaterialTakesTheSchemeColourAtOnceAndTweensOnAChange) {
     const dravo::NoteTable& look = Look(40101);
     auto rgba = [](const std::vector<float>& v) { return engine::Color{v[0], v[1], v[2], v.size() > 3 ? v[3] : 1.0f}; };

@@ -1,9 +1,14 @@
 #include <set>
+#include <unistd.h>
 
 #include "PlayingPanelSupport.h"
 #include "audio/MusicAudioMgr.h"
+#include "content/BrovikMusicManager.h"
 #include "bridge/NoAdvertisingTipsPanel.h"
+#include "engine/media/MediaFetcher.h"
 #include "data/ActorDataMgr.h"
+#include "data/LangIds.h"
+#include "data/LanguageDataMgr.h"
 #include "data/LocalMusicDataMgr.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Canvas.h"
@@ -15,6 +20,7 @@
 #include "game/SettlementPanel.h"
 #include "game/SettlementSongItem.h"
 #include "game/SettlementSongScroll.h"
+#include "ui/LocalTextCommon.h"
 #include "ui/TextAutoScrolling.h"
 
 using namespace dravo;
@@ -196,12 +202,74 @@ TEST_F(SettlementPanelTest, OpeningBooksStarsCountersNotesAndTheTutorialFlag) {
     EXPECT_EQ(panel->RunStars(), 3);
     panel->Close();
 
-    // A worse run keeps the record's stars and does not count towards the prompt.
-    Settle(kFirst, {100, 1, 0, 5});
-    EXPECT_EQ(SaveRecord(kFirst)->musicStarLevel, 3);
-    EXPECT_EQ(Save().starNum, 3);
-    EXPECT_EQ(Save().autoOpenEvaluation, 2);
-    EXPECT_EQ(Save().totalNoteNum, 200);
+    // Worse runs keep the record's stars, and only a three-star run counts towards the prompt.
+    for (int stars : {2, 1}) {
+        SCOPED_TRACE(stars);
+        panel = Settle(kFirst, {100, stars, 0, 5});
+        EXPECT_EQ(SaveRecord(kFirst)->musicStarLevel, 3);
+        EXPECT_EQ(Save().starNum, 3);
+        EXPECT_EQ(Save().autoOpenEvaluation, 2);
+        EXPECT_EQ(Save().totalNoteNum, 200);
+        panel->Close();
+    }
+}
+
+// The caption under the song's name says how the run ended: played to the end, ended on the fail
+// screen (the countdown ran out or the revive was declined), or left from the pause screen.
+TEST_F(SettlementPanelTest, TheCaptionSaysHowTheRunEndedInThePlayersLanguage) {
+    auto lang = engine::AssetLoader::Instance().LoadSync<engine::TextAsset>("Lang");
+    ASSERT_TRUE(lang);
+    LanguageDataMgr::Instance()->OnInit(lang->Text());
+    enum class Ending { SongEnd, Countdown, Declined, PauseHome };
+    struct Case {
+        const char* name;
+        Ending ending;
+        const char* language;
+        int langId;
+        SettlementPanel::RunEnd end;
+    };
+    const Case cases[] = {
+        {"the song played to its end", Ending::SongEnd, "EN", kLangSongComplete, SettlementPanel::RunEnd::Complete},
+        {"the fail countdown ran out", Ending::Countdown, "EN", kLangSongFailed, SettlementPanel::RunEnd::Failed},
+        {"the revive declined", Ending::Declined, "JP", kLangSongFailed, SettlementPanel::RunEnd::Failed},
+        {"home from the pause screen", Ending::PauseHome, "AR", kLangGaveUp, SettlementPanel::RunEnd::GaveUp},
+        {"a completed song after a given-up one", Ending::SongEnd, "RU", kLangSongComplete, SettlementPanel::RunEnd::Complete},
+    };
+    Save().musicDatas = {Record(kFirst, 1), Record(kFirst + 1, 1)};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerDataMgr::Instance()->OnChangeLang(c.language);
+        MusicListDataMgr::Instance()->OnChangeCurMusicData(kFirst);
+        OpenSong(kFirst);
+        ASSERT_TRUE(Tap(ctrl->GameBeginBtn));
+        switch (c.ending) {
+            case Ending::SongEnd: EventManager::OnEndGame.BroadCastEvent(); break;
+            case Ending::Countdown:
+                EventManager::OnGameFail.BroadCastEvent(3);
+                Run(7.5f);  // five seconds down, then one more before the run ends
+                break;
+            case Ending::Declined:
+                EventManager::OnGameFail.BroadCastEvent(3);
+                Run(3.5f);
+                ASSERT_TRUE(Tap(ctrl->NotRevive));
+                break;
+            case Ending::PauseHome:
+                ASSERT_TRUE(Tap(ctrl->PauseBtn));
+                ASSERT_TRUE(Tap(ctrl->PausePanelBackHomeBtn));
+                break;
+        }
+        ASSERT_EQ(flow.heard.back(), "End");
+        auto panel = Settle(kFirst, {300, 1, 0, 0});
+        ASSERT_TRUE(IsOpen(*panel));
+        EXPECT_EQ(panel->HowTheRunEnded(), c.end);
+        ASSERT_NE(sctrl->SongCaption, nullptr);
+        const std::optional<std::string> want = LanguageDataMgr::Instance()->GetText(c.langId, c.language);
+        ASSERT_TRUE(want && !want->empty());
+        EXPECT_EQ(sctrl->SongCaption->m_Text->GetText(), *want);
+        panel->Close();
+        Step(3);
+    }
+    EXPECT_EQ(LanguageDataMgr::Instance()->GetText(kLangSongFailed, "EN"), "Song failed");
 }
 
 TEST_F(SettlementPanelTest, TheNextSongBecomesCurrentAndShowSettlementNamesTheSongJustPlayed) {
@@ -504,6 +572,67 @@ TEST_F(SettlementPanelTest, TheListTitleSlidesWithTheRowsAndSticksAtTheTop) {
         EXPECT_FLOAT_EQ(scroll->m_ScrollerMaskPad.w, c.maskTop);
         EXPECT_FLOAT_EQ(scroll->ScrollerMask->Padding().w, c.maskTop);
     }
+}
+
+// Rows scrolled into view fetch their covers once the list comes to rest, and rows that appear
+// without a scroll (a list laid out anew) fetch theirs at once.
+TEST_F(SettlementPanelTest, CoversOfRowsScrolledIntoViewLoad) {
+    struct Covers : engine::HostObject {
+        engine::HostValue Call(const std::string& method, const engine::HostArgs&) override {
+            if (method == "instance") return std::shared_ptr<engine::HostObject>(self.lock());
+            if (method == "BrovikLoadAndPostMusicCover") return std::string(DRAVO_TEST_ASSETS) + "/atlases/TestAtlas.png";
+            return {};
+        }
+        std::weak_ptr<Covers> self;
+    };
+    auto covers = std::make_shared<Covers>();
+    covers->self = covers;
+    engine::Host::RegisterClass(BrovikMusicManager::HostClassName, covers);
+    engine::GameObject::Create("BrovikMusicManager")->AddComponent<BrovikMusicManager>();
+    std::string songs = "[";
+    for (int i = 0; i < 12; ++i)
+        songs += (i ? "," : "") + (R"({"id":)" + std::to_string(100 + i) + R"(,"cover":)" + std::to_string(100 + i) +
+                                   R"(,"name":"Track )" + std::to_string(i) + R"(","singer":"Band","hp":3})");
+    MusicListDataMgr::Instance()->OnInit(songs + "]");
+    Save().musicDatas = {Record(100, 1, 1), Record(101, 1)};
+    Save().totalGameCounts = 0;
+    auto settle = [] {
+        for (int i = 0; i < 500; ++i) {
+            Step();
+            if (i >= 3 && engine::MediaFetcher::Instance().Pending() == 0) break;
+            usleep(1000);
+        }
+    };
+    auto missing = [this] {
+        std::vector<int> rows;
+        for (engine::ListCell* c : List()->m_Scroller->ActiveCells()) {
+            auto* cell = c->GetGameObject()->GetComponent<SettlementSongItem>();
+            const auto& sprite = cell->m_MusicCoverImage->GetSprite();
+            if (!sprite || sprite->Name() != std::to_string(cell->MusicId())) rows.push_back(cell->MusicId());
+        }
+        return rows;
+    };
+    auto panel = Settle(100, {100, 1, 0, 0});
+    settle();
+    engine::RecyclingListView* list = List()->m_Scroller;
+    ASSERT_FALSE(list->ActiveCells().empty());
+    EXPECT_EQ(missing(), std::vector<int>{});
+
+    // A drag up the screen brings the lower rows in; the covers come once the list rests.
+    engine::GameObject* view = list->GetGameObject();
+    ASSERT_TRUE(driver.Drag(view, {0.0f, 900.0f}, 10));
+    for (int i = 0; i < 100 && driver.Busy(); ++i) Step();
+    for (int i = 0; i < 600 && list->IsScrolling(); ++i) Step();
+    ASSERT_FALSE(list->IsScrolling());
+    ASSERT_GT(list->ScrollPosition(), 400.0f);
+    settle();
+    EXPECT_EQ(missing(), std::vector<int>{}) << "rows scrolled into view";
+
+    // The list laid out again from the top without a scroll (a taller window, a reload).
+    list->ReloadData(0.0f);
+    settle();
+    EXPECT_EQ(missing(), std::vector<int>{}) << "rows that appear without a scroll";
+    panel->Close();
 }
 
 TEST_F(SettlementPanelTest, ADailyRowCountsDownToMidnightAndIsMarkedWhenPlayed) {
