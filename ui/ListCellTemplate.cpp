@@ -21,6 +21,8 @@ engine::GameObject* DequeueOrMakeCell(engine::RecyclingListView& list, const std
         return nullptr;
     }
     engine::GameObject* obj = source->Instantiate(&list.Content()->GetTransform());
+    // Named as its template, so scripts and bug reports find cells by their kind.
+    obj->SetName(templateName);
     engine::ListCell* cell = obj->GetComponent<engine::ListCell>();
     if (!cell) cell = obj->AddComponent<engine::ListCell>();
     cell->SetIdentifier(templateName);

@@ -1,6 +1,6 @@
 #pragma once
 // Cells of a recycling list made from templates: a parked cell of that template when the list has
-// one, else a new copy under the list's content, marked with the template's name as its kind.
+// one, else a new copy under the list's content, named and marked with the template's name as its kind.
 #include <string>
 
 namespace engine {

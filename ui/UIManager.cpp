@@ -113,8 +113,9 @@ std::map<std::string, UIManager::Opener>& Openers() {
 void UIManager::RegisterOpener(const std::string& name, Opener opener) { Openers()[name] = std::move(opener); }
 
 bool UIManager::IsOpenByName(const std::string& name) const {
-    for (const UIBasePanel* panel : m_BasePanels)
-        if (panel && panel->UIName() == name) return true;
+    // The stack can still hold a panel closed while another was above it: ask each panel itself.
+    for (const auto& [type, panel] : m_PanelDics)
+        if (panel && panel->UIName() == name && IsOpen(panel.get())) return true;
     return false;
 }
 

@@ -95,31 +95,26 @@ protected:
         dravo::UIManager* ui = dravo::UIManager::Instance();
         return ui ? ui->GetOpenPanel<T>() : nullptr;
     }
-    // The song list is not in this build: its device-music row on a canvas of its own, as the list
-    // hosts it, under the panels.
-    dravo::OpenLocalPanelItem* PlaceEntryRow() {
-        engine::GameObject* obj = engine::GameObject::Create("SongListCanvas");
-        engine::RectTransform::Ensure(obj);
-        auto* canvas = obj->AddComponent<engine::Canvas>();
-        canvas->SetSortingLayerName("UI");
-        canvas->SetSortingOrder(-1);
-        auto* scaler = obj->AddComponent<engine::CanvasScaler>();
-        scaler->SetUiScaleMode(engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
-        scaler->SetReferenceResolution({1024, 2048});
-        canvas->UpdateCanvas();
-        auto source = engine::AssetLoader::Instance().LoadSync<engine::Template>("OpenLocalPanelItem");
-        if (!source) return nullptr;
-        engine::GameObject* cell = source->Instantiate(&obj->GetTransform());
-        engine::RectTransform::Of(cell)->SetAnchoredPosition({0, -600});
-        m_EntryCanvas = obj;
-        return cell->GetComponent<dravo::OpenLocalPanelItem>();
+    // The device-music row of the home screen's song list, brought into view as a player would:
+    // the back-to-top button when the list shows a later song, then the row itself.
+    dravo::OpenLocalPanelItem* EntryRow(engine::UIDriver& driver) {
+        for (int tries = 0; tries < 4; ++tries) {
+            if (engine::GameObject* row = engine::UIDriver::Find("OpenLocalPanelItem"))
+                if (auto* entry = row->GetComponent<dravo::OpenLocalPanelItem>();
+                    entry && entry->m_OpenBtn && engine::UIDriver::IsTappable(entry->m_OpenBtn->GetGameObject()))
+                    return entry;
+            if (engine::GameObject* top = engine::UIDriver::Find("TopBtn"); top && engine::UIDriver::IsTappable(top))
+                driver.Tap(top);
+            RunUntil([&] { return !driver.Busy(); }, 60);
+            m_Loop->Step();
+        }
+        return nullptr;
     }
 
     fs::path m_Root;
     bool m_Booted = false;
     std::unique_ptr<engine::IPlatform> m_Platform;
     std::unique_ptr<engine::MainLoop> m_Loop;
-    engine::GameObject* m_EntryCanvas = nullptr;
 };
 
 }  // namespace
@@ -132,14 +127,14 @@ TEST_F(DeviceMusicJourney, AFileFromTheMusicFolderIsListedTappedAndPlayedToItsSe
     Start();
     ASSERT_TRUE(RunUntil([] { return dravo::GameRoot::Instance() && dravo::GameRoot::Instance()->StartedUp(); }, 60 * 30));
 
-    dravo::OpenLocalPanelItem* entry = PlaceEntryRow();
-    ASSERT_NE(entry, nullptr);
-    ASSERT_NE(entry->m_OpenBtn, nullptr);
+    ASSERT_TRUE(RunUntil([] { return dravo::UIManager::Instance()->IsOpenByName("UIMainPanel"); }, 60 * 5))
+        << "a returning player starts on the home screen";
     engine::UIDriver driver;
+    dravo::OpenLocalPanelItem* entry = EntryRow(driver);
+    ASSERT_NE(entry, nullptr) << "the song list shows its device-music row";
     ASSERT_TRUE(driver.Tap(entry->m_OpenBtn->GetGameObject()));
     ASSERT_TRUE(RunUntil([] { return Open<dravo::LocalSearchPanel>() != nullptr; }, 60 * 20))
         << "the fetch answers and the game root opens the device-music screen";
-    m_EntryCanvas->SetActive(false);  // the home screen closes under it
     m_Loop->Step();
 
     auto* ctrl = Open<dravo::LocalSearchPanel>()->GetCtrl<dravo::LocalSearchPanelCtrl>();
@@ -155,6 +150,7 @@ TEST_F(DeviceMusicJourney, AFileFromTheMusicFolderIsListedTappedAndPlayedToItsSe
 
     ASSERT_TRUE(RunUntil([] { return Open<dravo::MusicLoadPanel>() != nullptr; }, 60 * 5));
     EXPECT_EQ(Open<dravo::LocalSearchPanel>(), nullptr) << "choosing a file closes the screen";
+    EXPECT_FALSE(dravo::UIManager::Instance()->IsOpenByName("UIMainPanel")) << "and the home screen";
     EXPECT_EQ(dravo::GameRoot::Instance()->m_CurMusicName, "Circuit");
     ASSERT_TRUE(RunUntil([] { return Open<dravo::PlayingPanel>() != nullptr; }, 60 * 60)) << "the device song loads";
     // From the ready screen on, a player who taps start and steers.
