@@ -1,5 +1,7 @@
 #include "engine/assets/Template.h"
 
+#include <cstdint>
+
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
 
@@ -15,12 +17,24 @@ glm::vec3 ReadVec3(const json& node, const char* key, glm::vec3 fallback) {
     return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
 }
 
-TemplateNode ReadNode(const json& j) {
+// Far deeper than any scene or panel; a deeper file is refused before the recursive read (and
+// the build after it) can run out of stack.
+constexpr int kMaxDepth = 128;
+
+TemplateNode ReadNode(const json& j, int depth = 0) {
     if (!j.is_object()) throw std::runtime_error("a node must be a JSON object");
+    if (depth >= kMaxDepth) throw std::runtime_error("nodes nested deeper than " + std::to_string(kMaxDepth));
     TemplateNode n;
     n.name = j.value("name", std::string());
     n.active = j.value("active", true);
-    if (auto l = j.find("layer"); l != j.end()) n.layer = l->is_string() ? World::NameToLayer(l->get<std::string>()) : l->get<int>();
+    if (auto l = j.find("layer"); l != j.end()) {
+        if (l->is_string())
+            n.layer = World::NameToLayer(l->get<std::string>());
+        else if (l->is_number_integer() && l->get<int64_t>() >= INT32_MIN && l->get<int64_t>() <= INT32_MAX)
+            n.layer = l->get<int>();
+        else
+            throw std::runtime_error("\"layer\" must be a layer name or a whole number");
+    }
     n.tag = j.value("tag", std::string());
     if (auto t = j.find("transform"); t != j.end()) {
         n.position = ReadVec3(*t, "position", n.position);
@@ -40,7 +54,7 @@ TemplateNode ReadNode(const json& j) {
         }
     }
     if (auto ch = j.find("children"); ch != j.end())
-        for (const json& c : *ch) n.children.push_back(ReadNode(c));
+        for (const json& c : *ch) n.children.push_back(ReadNode(c, depth + 1));
     return n;
 }
 

@@ -28,8 +28,15 @@ bool SpriteAtlas::ParseLayout(const std::string& json, std::string& texturePathO
         if (error) *error = "not a JSON object";
         return false;
     }
-    texturePathOut = doc.value("texture", std::string());
     spritesOut.clear();
+    texturePathOut.clear();
+    if (auto t = doc.find("texture"); t != doc.end()) {
+        if (!t->is_string()) {
+            if (error) *error = "\"texture\" is not a text";
+            return false;
+        }
+        texturePathOut = t->get<std::string>();
+    }
     const auto it = doc.find("sprites");
     if (it == doc.end() || !it->is_array()) return true;
     try {
