@@ -37,7 +37,8 @@ one() {
   [ -d "$build/fuzz/seeds/$h" ] && extra+=("$build/fuzz/seeds/$h")
   [ "$h" = audio ] || dict=(-dict="$here/json.dict")
   # Fork mode goes on after a crash, so one run finds more than the first fault.
-  ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}" \
+  ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$here/lsan.supp}" \
+    UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}" \
     "$build/fuzz/fuzz_$h" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
     -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 -artifact_prefix="$crashes/" "${dict[@]}" \
     "$corpus" "${extra[@]}" "$crashes" > "$build/fuzz/logs/$h.log" 2>&1 || true
