@@ -45,7 +45,7 @@ one() {
   local found
   found=$(find "$crashes" -type f -newer "$build/fuzz/logs/$h.start" | wc -l)
   local last
-  last=$(grep -E '^#[0-9]+: ' "$build/fuzz/logs/$h.log" | tail -1 | grep -Eo '^#[0-9]+|exec/s [0-9]+' | paste -sd' ')
+  last=$(grep -aE '^#[0-9]+: ' "$build/fuzz/logs/$h.log" | tail -1 | grep -Eo '^#[0-9]+|exec/s [0-9]+' | paste -sd' ')
   echo "$h: runs ${last:-none}, corpus $(ls "$corpus" | wc -l), new faults $found"
 }
 for h in "${harnesses[@]}"; do touch "$build/fuzz/logs/$h.start"; done
