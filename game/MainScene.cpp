@@ -55,7 +55,7 @@ engine::Camera* MakePreviewCamera(engine::Transform*& actorPlace) {
     camera->SetOrthographic(true);
     camera->SetOrthographicSize(1.0f);
     camera->SetClearFlags(engine::CameraClearFlags::SolidColor);
-    camera->SetBackgroundColor(engine::Color(0, 0, 0, 0));
+    camera->SetBackgroundColor(engine::Color{0, 0, 0, 0});
     camera->SetDepth(-10.0f);
     camObj->SetActive(false);
     return camera;
@@ -75,7 +75,7 @@ engine::GameObject* MakeBlackCover() {
     rect->SetAnchorMax(glm::vec2(1.0f));
     rect->SetSizeDelta(glm::vec2(0.0f));
     auto* image = fill->AddComponent<engine::Image>();
-    image->SetColor(engine::Color(0, 0, 0, 1));
+    image->SetColor(engine::Color{0, 0, 0, 1});
     image->SetRaycastTarget(false);
     return obj;
 }
@@ -105,7 +105,7 @@ MainSceneObjects BuildMainScene() {
     // Until a scene tints it, the sky is the night the camera clears to: the shader doubles its
     // tint over a white picture, and a bare sky would flash white between the loading screens.
     auto sky = std::make_shared<engine::Material>("Custom/Sky", "Sky");
-    sky->SetColor("_TintColor", engine::Color(0.01f, 0.01f, 0.03f, 1.0f));
+    sky->SetColor("_TintColor", engine::Color{0.01f, 0.01f, 0.03f, 1.0f});
     engine::RenderSettings::SetSkybox(sky);
 
     out.camera = GameCamera::Create();

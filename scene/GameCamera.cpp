@@ -19,7 +19,7 @@ engine::Camera* GameCamera::Create() {
     camera->SetOrthographic(true);
     camera->SetClipPlanes(0.3f, 200.0f);
     camera->SetClearFlags(engine::CameraClearFlags::Skybox);
-    camera->SetBackgroundColor(engine::Color(0.02f, 0.02f, 0.06f, 1.0f));
+    camera->SetBackgroundColor(engine::Color{0.02f, 0.02f, 0.06f, 1.0f});
     obj->AddComponent<MainCameraAdapt>();
     return camera;
 }

@@ -16,7 +16,10 @@ packages=(
   libstb-dev nlohmann-json3-dev libsndfile1-dev libkissfft-dev
   libspdlog-dev libfmt-dev libcli11-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
 )
+# clang and its runtimes (libFuzzer, AddressSanitizer, UBSan: libclang-rt-14-dev on Debian 12)
+# build the fuzz harnesses, whose regression tests are part of the test command.
 
 missing=()
 for p in "${packages[@]}"; do
@@ -46,9 +49,18 @@ case "$mode" in
     exec "build/$preset/dravo" "$@"
     ;;
   test)
+    # The fuzz harnesses in a build of their own (only the sources they reach, with the sanitizers),
+    # seeded from the catalogue the release build generated.
+    [ -f build/fuzz/CMakeCache.txt ] ||
+      cmake --preset fuzz -DDRAVO_FUZZ_CONTENT="$PWD/build/$preset/generated" >/dev/null
+    cmake --build --preset fuzz -j "$jobs"
     # No display and no sound card are needed: SDL renders offscreen and plays to the dummy driver.
     export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
-    exec ctest --preset "$preset" -j "$jobs" "$@"
+    status=0
+    ctest --preset "$preset" -j "$jobs" "$@" || status=$?
+    # Every harness over its seeds and the faults found so far: seconds.
+    ctest --preset fuzz -j "$jobs" || status=$?
+    exit "$status"
     ;;
   *)
     echo "usage: tools/setup.sh play|test [arguments]" >&2

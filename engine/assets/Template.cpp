@@ -1,5 +1,7 @@
 #include "engine/assets/Template.h"
 
+#include <cstdint>
+
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
 
@@ -22,7 +24,14 @@ TemplateNode ReadNode(const json& j, int depth) {
     TemplateNode n;
     n.name = j.value("name", std::string());
     n.active = j.value("active", true);
-    if (auto l = j.find("layer"); l != j.end()) n.layer = l->is_string() ? World::NameToLayer(l->get<std::string>()) : l->get<int>();
+    if (auto l = j.find("layer"); l != j.end()) {
+        if (l->is_string())
+            n.layer = World::NameToLayer(l->get<std::string>());
+        else if (l->is_number_integer() && l->get<int64_t>() >= INT32_MIN && l->get<int64_t>() <= INT32_MAX)
+            n.layer = l->get<int>();
+        else
+            throw std::runtime_error("\"layer\" must be a layer name or a whole number");
+    }
     n.tag = j.value("tag", std::string());
     if (auto t = j.find("transform"); t != j.end()) {
         n.position = ReadVec3(*t, "position", n.position);

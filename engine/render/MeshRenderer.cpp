@@ -1,5 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
+#include <cstdint>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/log/Log.h"
@@ -38,8 +40,23 @@ std::shared_ptr<Mesh> MeshFromArrays(const nlohmann::json& d) {
         bool perSub = !tri.empty() && tri[0].is_array();
         int subs = perSub ? static_cast<int>(tri.size()) : 1;
         m->SetSubMeshCount(subs);
-        for (int s = 0; s < subs; ++s)
-            if (!m->SetTriangles((perSub ? tri[static_cast<size_t>(s)] : tri).get<std::vector<uint32_t>>(), s)) return nullptr;
+        // Indices are whole numbers that fit 32 bits; a fraction or a huge number is no index.
+        auto indices = [](const nlohmann::json& list, std::vector<uint32_t>& out) {
+            if (!list.is_array()) return false;
+            for (const auto& i : list) {
+                if (!i.is_number_integer()) return false;
+                const bool fits = i.is_number_unsigned() ? i.get<uint64_t>() <= UINT32_MAX
+                                                         : i.get<int64_t>() >= 0 && i.get<int64_t>() <= UINT32_MAX;
+                if (!fits) return false;
+                out.push_back(static_cast<uint32_t>(i.get<uint64_t>()));
+            }
+            return true;
+        };
+        for (int s = 0; s < subs; ++s) {
+            std::vector<uint32_t> list;
+            if (!indices(perSub ? tri[static_cast<size_t>(s)] : tri, list) || !m->SetTriangles(std::move(list), s))
+                return nullptr;
+        }
         if (auto it = d.find("normals"); it != d.end()) {
             std::vector<glm::vec3> n;
             for (auto& p : *it) n.push_back({p.at(0).get<float>(), p.at(1).get<float>(), p.at(2).get<float>()});
@@ -57,7 +74,8 @@ std::shared_ptr<Mesh> MeshFromArrays(const nlohmann::json& d) {
 std::shared_ptr<Mesh> MeshFromDescription(const nlohmann::json& d) {
     if (!d.is_object()) return nullptr;
     if (d.contains("vertices")) return MeshFromArrays(d);
-    std::string kind = d.value("primitive", std::string());
+    const auto primitive = d.find("primitive");
+    std::string kind = primitive != d.end() && primitive->is_string() ? primitive->get<std::string>() : std::string();
     auto num = [&](const char* key, float def) { return d.contains(key) && d[key].is_number() ? d[key].get<float>() : def; };
     auto count = [&](const char* key, int def) { return d.contains(key) && d[key].is_number_integer() ? d[key].get<int>() : def; };
     std::shared_ptr<Mesh> m;

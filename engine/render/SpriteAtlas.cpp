@@ -29,10 +29,17 @@ bool SpriteAtlas::ParseLayout(const std::string& json, std::string& texturePathO
         return false;
     }
     spritesOut.clear();
+    texturePathOut.clear();
+    if (auto t = doc.find("texture"); t != doc.end()) {
+        if (!t->is_string()) {
+            if (error) *error = "\"texture\" is not a text";
+            return false;
+        }
+        texturePathOut = t->get<std::string>();
+    }
+    const auto it = doc.find("sprites");
+    if (it == doc.end() || !it->is_array()) return true;
     try {
-        texturePathOut = doc.value("texture", std::string());
-        const auto it = doc.find("sprites");
-        if (it == doc.end() || !it->is_array()) return true;
         for (const auto& s : *it) {
             if (!s.is_object()) continue;
             SpriteRect r{s.value("x", 0.0f), s.value("y", 0.0f), s.value("width", 0.0f), s.value("height", 0.0f)};

@@ -138,8 +138,8 @@ TEST_F(PlatformTest, PlainPlatformTakesItsClickColoursFromTheLookRowOfTheColourI
         EXPECT_COLOR_NEAR(s, Quantised(entry.showEmissionColor));
         EXPECT_FLOAT_EQ(alpha, 1.0f);
         Decode(*LayerMesh(*note, "None_/Pedal_Light"), p, s, alpha);
-        EXPECT_COLOR_NEAR(p, Color(1, 1, 1, 1));
-        EXPECT_COLOR_NEAR(s, Color(0, 0, 0, 1));
+        EXPECT_COLOR_NEAR(p, Color::White());
+        EXPECT_COLOR_NEAR(s, Color::Black());
         note->DestroyObj();
     }
 }
