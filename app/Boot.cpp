@@ -44,7 +44,13 @@ void BootGame(const Options& opt, const BootPaths& paths) {
     host::DesktopHostConfig hostConfig;
     hostConfig.catalogDir = opt.catalog.empty() ? paths.generatedDir + "/catalog" : opt.catalog;
     hostConfig.dataDir = dravo::AppPaths::DataFolder();
-    hostConfig.musicDir = opt.musicDir.empty() ? host::DefaultMusicDir() : opt.musicDir;
+    // A device song given on the command line is found in its own folder, as the player would pick it.
+    if (!opt.musicDir.empty())
+        hostConfig.musicDir = opt.musicDir;
+    else if (!opt.deviceSong.empty())
+        hostConfig.musicDir = std::filesystem::absolute(opt.deviceSong).parent_path().string();
+    else
+        hostConfig.musicDir = host::DefaultMusicDir();
     hostConfig.version = DRAVO_VERSION;
     hostConfig.simulateAds = opt.simulateAds;
     hostConfig.noAdsAvailable = opt.noAdsAvailable;

@@ -142,10 +142,7 @@ void AutoPlayer::ChooseSong() {
 }
 
 bool AutoPlayer::ChooseOnHome() {
-    if (DeviceSong) {
-        ChooseSong();
-        return true;
-    }
+    if (DeviceSong) return ChooseDeviceFile();
     int id = SongId.value_or(0);
     if (id == 0) {
         const auto& songs = MusicListDataMgr::Instance()->AllMusicDatas();
@@ -186,6 +183,45 @@ bool AutoPlayer::ChooseOnHome() {
     // A drag of a third of the view towards the row: a finger moving up shows later rows.
     const float step = box.Size().y / 3.0f * (later ? 1.0f : -1.0f);
     m_Driver->Drag(centre - glm::vec2(0.0f, step / 2.0f), centre + glm::vec2(0.0f, step / 2.0f), 8);
+    return false;
+}
+
+// The song list's device-music row, then the file's row in the device-music list, as a player taps
+// them; the list is scrolled until the file's row shows.
+bool AutoPlayer::ChooseDeviceFile() {
+    constexpr int kMaxTries = 200;
+    if (++m_Scrolls > kMaxTries) {
+        engine::Log::Warning("autoplay: " + DeviceSong->path + " not found in the device-music list; starting it directly");
+        ChooseSong();
+        return true;
+    }
+    if (!UIManager::Instance()->IsOpenByName(UIConst::LocalSearchPanel)) {
+        if (m_OpenedDeviceList) return false;  // the fetch is on its way
+        engine::GameObject* row = engine::UIDriver::Find("OpenLocalPanelItem");
+        engine::Transform* open = row ? row->GetTransform().Find("OpenBtn") : nullptr;
+        if (open && engine::UIDriver::IsTappable(open->GetGameObject())) {
+            m_OpenedDeviceList = m_Driver->Tap(open->GetGameObject());
+            return false;
+        }
+        // The row is the list's second: back to the top.
+        if (engine::GameObject* top = engine::UIDriver::Find("TopBtn"); top && engine::UIDriver::IsTappable(top))
+            m_Driver->Tap(top);
+        else if (engine::GameObject* view = engine::UIDriver::Find("MusicListScroller"))
+            m_Driver->Drag(view, glm::vec2(0.0f, -engine::RectTransform::Of(view)->WorldRect().Size().y / 3.0f), 8);
+        return false;
+    }
+    engine::GameObject* view = engine::UIDriver::Find("SongList");
+    auto* list = view ? view->GetComponent<engine::RecyclingListView>() : nullptr;
+    if (!list || list->IsScrolling()) return false;
+    for (engine::ListCell* cell : list->ActiveCells()) {
+        auto* file = FindCellPart<IAudioFileCell>(cell->GetGameObject());
+        if (!file || file->File().path != DeviceSong->path) continue;
+        engine::Transform* play = cell->GetTransform().Find("BgRect/PlayBtn");
+        if (play && engine::UIDriver::IsTappable(play->GetGameObject())) return m_Driver->Tap(play->GetGameObject());
+    }
+    // Further down the list: a finger moving up shows later rows.
+    if (list->CellCount() == 0) return false;
+    m_Driver->Drag(view, glm::vec2(0.0f, engine::RectTransform::Of(view)->WorldRect().Size().y / 3.0f), 8);
     return false;
 }
 

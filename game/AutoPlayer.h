@@ -51,6 +51,7 @@ private:
     // On the home screen: taps the song's play button in the song list, scrolling the list until
     // its cell shows. True once the tap is on its way.
     bool ChooseOnHome();
+    bool ChooseDeviceFile();
     void SteerTowards(float targetZ);
     void ReleaseFinger();
     glm::vec2 FreeSpot() const;
@@ -59,6 +60,7 @@ private:
     bool m_SongChosen = false;
     bool m_LeftGuideSong = false;
     int m_Scrolls = 0;
+    bool m_OpenedDeviceList = false;
     float m_HomeWait = 0.0f;
     std::unique_ptr<engine::UIDriver> m_Driver;
     NoteEntityBase* m_Target = nullptr;

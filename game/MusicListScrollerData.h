@@ -3,6 +3,7 @@
 // those lists ask of a song cell.
 #include <cstdint>
 
+#include "data/LocalMusicDataMgr.h"
 #include "data/MusicData.h"
 
 namespace dravo {
@@ -21,6 +22,13 @@ public:
     virtual void OnInit(const MusicData& data) = 0;
     // The song shown (0 before the first OnInit).
     virtual int MusicId() const = 0;
+};
+
+// A list cell that shows one of the player's own audio files.
+class IAudioFileCell {
+public:
+    virtual ~IAudioFileCell() = default;
+    virtual const AudioFile& File() const = 0;
 };
 
 }  // namespace dravo

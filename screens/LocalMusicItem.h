@@ -12,6 +12,7 @@
 #include "data/LocalMusicDataMgr.h"
 #include "engine/ui/ListCell.h"
 #include "engine/ui/PointerEventData.h"
+#include "game/MusicListScrollerData.h"
 
 namespace engine {
 class Text;
@@ -22,7 +23,7 @@ namespace dravo {
 class TextAutoScrolling;
 class UIButton;
 
-class LocalMusicItem : public engine::ListCell {
+class LocalMusicItem : public engine::ListCell, public IAudioFileCell {
 public:
     LocalMusicItem() = default;
     explicit LocalMusicItem(const nlohmann::json& fields);
@@ -33,6 +34,7 @@ public:
     AudioFile m_AudioFile;
 
     void OnInit(const AudioFile& file);
+    const AudioFile& File() const override { return m_AudioFile; }
     void RefreshCellView() override;
     void OnPlayBtn(engine::PointerEventData&);
 

@@ -169,7 +169,11 @@ void SongCell::OnPlayAudio() {
                            if (MusicListDataMgr::Instance()->ListPanelPlayMusicId() != id) return;
                            if (MusicAudioMgr* p = MusicAudioMgr::Instance()) p->Play(clip, true);
                        }),
-                       true);
+                       true,
+                       // A preview that cannot be had stays silent: it must not start a song instead.
+                       NetworkManager::Failure::FromLambda([id](const std::string& why) {
+                           engine::Log::Warning("preview of song " + std::to_string(id) + " unavailable: " + why);
+                       }));
 }
 
 void SongCell::OnStopAudio() {
