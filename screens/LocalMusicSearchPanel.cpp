@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "screens/LocalMusicItem.h"
+#include "ui/ListCellTemplate.h"
 #include "ui/LocalTextMeshCommon.h"
 #include "ui/UIButton.h"
 #include "ui/UIEvent.h"
@@ -209,18 +210,8 @@ float LocalMusicSearchPanel::CellSize(engine::RecyclingListView&, int) { return 
 
 engine::GameObject* LocalMusicSearchPanel::CellForRow(engine::RecyclingListView& list, int index) {
     if (index < 0 || index >= static_cast<int>(data.size())) return nullptr;
-    engine::GameObject* obj = list.DequeueCell(m_MusicItem);
-    if (!obj) {
-        auto source = engine::AssetLoader::Instance().LoadSync<engine::Template>(m_MusicItem);
-        if (!source) {
-            engine::Log::Error(m_MusicItem + "界面加载失败");
-            return nullptr;
-        }
-        obj = source->Instantiate(&list.Content()->GetTransform());
-        engine::ListCell* cell = obj->GetComponent<engine::ListCell>();
-        if (!cell) cell = obj->AddComponent<engine::ListCell>();
-        cell->SetIdentifier(m_MusicItem);
-    }
+    engine::GameObject* obj = DequeueOrMakeCell(list, m_MusicItem);
+    if (!obj) return nullptr;
     if (auto* item = obj->GetComponent<LocalMusicItem>()) item->OnInit(data[static_cast<size_t>(index)]);
     return obj;
 }
