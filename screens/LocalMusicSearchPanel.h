@@ -18,6 +18,7 @@
 #include "data/LocalMusicDataMgr.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/ListDataSource.h"
+#include "ui/ListCellTemplate.h"
 #include "engine/ui/PointerEventData.h"
 
 namespace engine {
@@ -71,6 +72,7 @@ private:
     void ShowTips();
     void OnFieldChanged(const std::string& text) { OnSearchInput(text); }
 
+    CellTemplates m_Cells;
     nlohmann::json m_Fields = nlohmann::json::object();
     engine::Text* m_InputText = nullptr;
     engine::Text* m_Placeholder = nullptr;

@@ -17,6 +17,7 @@
 #include "core/GlobalEnum.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/ListDataSource.h"
+#include "ui/ListCellTemplate.h"
 #include "engine/ui/PointerEventData.h"
 #include "screens/MainPanelPage.h"
 #include "game/MusicListScrollerData.h"
@@ -95,6 +96,7 @@ private:
     void OnScrollingChanged(engine::RecyclingListView& list, bool scrolling);
     void OnSwitchSongsToPlay(int id);
 
+    CellTemplates m_Cells;
     nlohmann::json m_Fields = nlohmann::json::object();
     GlobalEnum::MusicListPanelTag m_Tag = GlobalEnum::MusicListPanelTag::All;
     float m_TitleBaseY = 0.0f;

@@ -108,27 +108,50 @@ void SearchPanel::Bind(bool attach) {
 void SearchPanel::OnShowPanel(bool isShow) {
     GetGameObject()->SetActive(isShow);
     if (!isShow) return;
+    m_LowerNamesOf = nullptr;  // the catalogue may have changed since the last visit
     SetUp();
     // A fresh visit: the text of the last one is gone and the hot songs show.
     if (m_SearchInputField) m_SearchInputField->SetText("");
     OnSearchInput("");
 }
 
-std::vector<MusicData> SearchPanel::Search(const std::vector<MusicData>& catalogue, const std::string& text) {
-    std::vector<MusicData> found;
+std::vector<const MusicData*> SearchPanel::Search(const std::vector<MusicData>& catalogue, const std::string& text) {
+    std::vector<std::string> lower;
+    lower.reserve(catalogue.size());
+    for (const MusicData& song : catalogue) lower.push_back(ToLowerText(song.name));
+    return Search(catalogue, lower, text);
+}
+
+std::vector<const MusicData*> SearchPanel::Search(const std::vector<MusicData>& catalogue,
+                                                  const std::vector<std::string>& lowerNames, const std::string& text) {
+    std::vector<const MusicData*> found;
     if (text.empty()) {
         for (const MusicData& song : catalogue)
-            if (song.tag == static_cast<int>(GlobalEnum::MusicTag::Hot)) found.push_back(song);
+            if (song.tag == static_cast<int>(GlobalEnum::MusicTag::Hot)) found.push_back(&song);
         return found;
     }
     const std::string needle = ToLowerText(text);
-    for (const MusicData& song : catalogue)
-        if (ToLowerText(song.name).find(needle) != std::string::npos) found.push_back(song);
+    for (size_t i = 0; i < catalogue.size() && i < lowerNames.size(); ++i)
+        if (lowerNames[i].find(needle) != std::string::npos) found.push_back(&catalogue[i]);
     return found;
 }
 
+const std::vector<std::string>& SearchPanel::LowerNames(const std::vector<MusicData>& catalogue) {
+    if (m_LowerNamesOf != catalogue.data() || m_LowerNamesCount != catalogue.size() ||
+        (!catalogue.empty() && m_LowerNames.size() != catalogue.size())) {
+        m_LowerNames.clear();
+        m_LowerNames.reserve(catalogue.size());
+        for (const MusicData& song : catalogue) m_LowerNames.push_back(ToLowerText(song.name));
+        m_LowerNamesOf = catalogue.data();
+        m_LowerNamesCount = catalogue.size();
+    }
+    return m_LowerNames;
+}
+
 void SearchPanel::OnSearchInput(const std::string& text) {
-    data = Search(MusicListDataMgr::Instance()->AllMusicDatas(), text);
+    const std::vector<MusicData>& catalogue = MusicListDataMgr::Instance()->AllMusicDatas();
+    m_Text = text;
+    data = Search(catalogue, LowerNames(catalogue), text);
     if (m_SearchScroller) m_SearchScroller->ReloadData(0.0f);
     if (m_ResultCaption) m_ResultCaption->SetActive(text.empty());
     if (m_EmptyText) m_EmptyText->SetActive(data.empty() && !text.empty());
@@ -171,9 +194,13 @@ int SearchPanel::CellCount(engine::RecyclingListView&) { return static_cast<int>
 float SearchPanel::CellSize(engine::RecyclingListView&, int) { return kCellHeight; }
 
 engine::GameObject* SearchPanel::CellForRow(engine::RecyclingListView& list, int index) {
+    // A catalogue made anew since the search: the records found are searched for again.
+    const std::vector<MusicData>& catalogue = MusicListDataMgr::Instance()->AllMusicDatas();
+    if (catalogue.data() != m_LowerNamesOf || catalogue.size() != m_LowerNamesCount)
+        data = Search(catalogue, LowerNames(catalogue), m_Text);
     if (index < 0 || index >= static_cast<int>(data.size())) return nullptr;
-    engine::GameObject* obj = DequeueOrMakeCell(list, m_MusicItem);
-    if (IMusicListCell* cell = FindCellPart<IMusicListCell>(obj)) cell->OnInit(data[static_cast<size_t>(index)]);
+    engine::GameObject* obj = m_Cells.Make(list, m_MusicItem);
+    if (IMusicListCell* cell = FindCellPart<IMusicListCell>(obj)) cell->OnInit(*data[static_cast<size_t>(index)]);
     return obj;
 }
 

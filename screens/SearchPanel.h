@@ -14,6 +14,7 @@
 #include "data/MusicData.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/ListDataSource.h"
+#include "ui/ListCellTemplate.h"
 #include "engine/ui/PointerEventData.h"
 #include "screens/MainPanelPage.h"
 
@@ -33,7 +34,9 @@ public:
     SearchPanel() = default;
     explicit SearchPanel(const nlohmann::json& fields);
 
-    std::vector<MusicData> data;
+    // The songs found: records of the catalogue, which outlives the page (made again when the
+    // catalogue changes).
+    std::vector<const MusicData*> data;
     engine::RecyclingListView* m_SearchScroller = nullptr;
     std::string m_MusicItem = "MusicItem";
     engine::InputField* m_SearchInputField = nullptr;
@@ -47,7 +50,10 @@ public:
     void OnShowPanel(bool isShow) override;
     void OnSearchInput(const std::string& text);
     // The songs a text finds, in catalogue order.
-    static std::vector<MusicData> Search(const std::vector<MusicData>& catalogue, const std::string& text);
+    static std::vector<const MusicData*> Search(const std::vector<MusicData>& catalogue, const std::string& text);
+    // The same over names already lower-cased (one per catalogue song).
+    static std::vector<const MusicData*> Search(const std::vector<MusicData>& catalogue, const std::vector<std::string>& lowerNames,
+                                         const std::string& text);
     void OnEndEdit(const std::string& text);
     void OnChangeLanguageNotify();
 
@@ -69,6 +75,15 @@ private:
     void OnSwitchSongsToPlay(int id);
     void OnScrollingChanged(engine::RecyclingListView& list, bool scrolling);
 
+    // The catalogue's names lower-cased once, not on every keystroke; made again when the catalogue
+    // changes.
+    const std::vector<std::string>& LowerNames(const std::vector<MusicData>& catalogue);
+    std::vector<std::string> m_LowerNames;
+    const MusicData* m_LowerNamesOf = nullptr;
+    size_t m_LowerNamesCount = 0;
+    std::string m_Text;
+
+    CellTemplates m_Cells;
     nlohmann::json m_Fields = nlohmann::json::object();
     bool m_SetUp = false;
     bool m_Bound = false;

@@ -1,7 +1,5 @@
 #include "ui/ListCellTemplate.h"
 
-#include <set>
-
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/Template.h"
 #include "engine/log/Log.h"
@@ -11,13 +9,13 @@
 
 namespace dravo {
 
-engine::GameObject* DequeueOrMakeCell(engine::RecyclingListView& list, const std::string& templateName) {
+engine::GameObject* CellTemplates::Make(engine::RecyclingListView& list, const std::string& templateName) {
     if (engine::GameObject* obj = list.DequeueCell(templateName)) return obj;
-    auto source = engine::AssetLoader::Instance().LoadSync<engine::Template>(templateName);
+    auto& source = m_Sources[templateName];
+    if (!source) source = engine::AssetLoader::Instance().LoadSync<engine::Template>(templateName);
     if (!source) {
         // Said once: a list asks again on every move.
-        static std::set<std::string> reported;
-        if (reported.insert(templateName).second) engine::Log::Error(templateName + "界面加载失败");
+        if (m_Reported.insert(templateName).second) engine::Log::Error(templateName + "界面加载失败");
         return nullptr;
     }
     engine::GameObject* obj = source->Instantiate(&list.Content()->GetTransform());

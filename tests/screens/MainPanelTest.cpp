@@ -294,7 +294,7 @@ TEST_F(MainPanelTest, SearchRules) {
     const auto& catalogue = MusicListDataMgr::Instance()->AllMusicDatas();
     auto ids = [&](const std::string& text) {
         std::vector<int> out;
-        for (const MusicData& m : SearchPanel::Search(catalogue, text)) out.push_back(m.id);
+        for (const MusicData* m : SearchPanel::Search(catalogue, text)) out.push_back(m->id);
         return out;
     };
     EXPECT_EQ(ids(""), (std::vector<int>{101, 104})) << "an empty field lists the hot songs";
@@ -317,7 +317,7 @@ TEST_F(MainPanelTest, TypingSearchesAndTheClearButtonAndASecondVisitListTheHotSo
     search->m_SearchInputField->InsertText("Lant");
     Step(2);
     ASSERT_EQ(search->data.size(), 1u);
-    EXPECT_EQ(search->data[0].id, 102);
+    EXPECT_EQ(search->data[0]->id, 102);
     EXPECT_TRUE(CellOf(search->m_SearchScroller, 102));
     ASSERT_TRUE(Tap(search->m_ClearInput));
     EXPECT_EQ(search->m_SearchInputField->GetText(), "");
