@@ -89,7 +89,10 @@ void MusicListPanel::InitList() {
 
 void MusicListPanel::OnEnable() {
     Bind(true);
-    if (m_SetUp && !data.empty()) InitList();
+    if (!m_SetUp) return;
+    // The last filter, over the catalogue and daily song of today: a new day brings a new daily row.
+    ChangeState(m_Tag, false);
+    InitList();
 }
 
 void MusicListPanel::OnDisable() {

@@ -113,6 +113,8 @@ void SearchPanel::OnShowPanel(bool isShow) {
     // A fresh visit: the text of the last one is gone and the hot songs show.
     if (m_SearchInputField) m_SearchInputField->SetText("");
     OnSearchInput("");
+    // The hot songs shown are a finished search: their covers may load.
+    EventManager::OnLoadMusicIconNotify.BroadCastEvent();
 }
 
 std::vector<const MusicData*> SearchPanel::Search(const std::vector<MusicData>& catalogue, const std::string& text) {

@@ -344,3 +344,46 @@ TEST_F(MainPanelTest, AFoundSongPlays) {
     ASSERT_TRUE(Tap(cell->m_PlayBtn));
     EXPECT_EQ(levels, std::vector<int>{108});
 }
+
+// ---------------------------------------------------------------- bad input
+
+TEST_F(MainPanelTest, AnEmptyOrTinyCatalogueAndAStaleDailySongLeaveAUsableScreen) {
+    struct Case {
+        const char* what;
+        std::string catalogue;
+        int daily;
+        std::vector<int> rows;
+    };
+    for (const Case& c : {Case{"no songs", "[]", 0, {-2}},
+                          Case{"one song", R"([{"id":5,"name":"Solo","hp":3}])", 5, {-5, -2}},
+                          Case{"a daily song the catalogue lacks", R"([{"id":5,"name":"Solo","hp":3}])", 77, {5, -2}}}) {
+        MusicListDataMgr::Instance()->OnInit(c.catalogue);
+        PlayerDataMgr::Instance()->GetPlayerData().dailyRecommendedMusicId = c.daily;
+        auto panel = OpenHome();
+        ASSERT_TRUE(main) << c.what;
+        EXPECT_EQ(Ids(List()->data), c.rows) << c.what;
+        EXPECT_TRUE(Active(main->MusicListPanel)) << c.what;
+        EventManager::OnOpenSearchPanel.BroadCastEvent();
+        Search()->m_SearchInputField->SetText("so");
+        EXPECT_LE(Search()->data.size(), 1u) << c.what;
+        EventManager::OnCloseSearchPanel.BroadCastEvent();
+        panel->Close();
+        Step(2);
+    }
+}
+
+TEST_F(MainPanelTest, APreviewWhoseAudioIsMissingStaysSilentAndStartsNothing) {
+    std::filesystem::remove(audioRoot / "audio" / "102.ogg");
+    int fallbacks = 0;
+    auto fallback = EventManager::OnChangeDefaultLevel.Subscribe(engine::Action<int>::FromLambda([&](int) { ++fallbacks; }));
+    auto panel = OpenHome();
+    auto* cell = dynamic_cast<MusicItem*>(CellOf(List()->MusicListScroller, 102));
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(Tap(cell->m_HardPlayMusicBtn));
+    Settle();
+    EXPECT_FALSE(PreviewSounding(102));
+    EXPECT_EQ(fallbacks, 0) << "a preview that cannot be had must not start the first song";
+    EXPECT_TRUE(levels.empty());
+    EXPECT_TRUE(IsOpen(*panel));
+    fallback->Release();
+}
