@@ -230,8 +230,10 @@ def main_panel():
             ctrl,
         ],
         "children": [
+            # Soft light from behind the title: stacked discs, each faint, so no hard edge shows.
             node("Background", stretch(), [image(INK, raycast=True)], [
-                node("Glow", rect((0, -520), (1100, 1100), (0.5, 1)), [image([0.35, 0.22, 0.70, 0.10]), disc()])]),
+                node("Glow%d" % i, rect((0, -260), (size, size), (0.5, 1)), [image([0.35, 0.22, 0.70, 0.035]), disc()])
+                for i, size in enumerate((1500, 1250, 1000, 760, 540))]),
             node("ContentRect", stretch(), children=[pages, title_bar(), tab_bar()]),
         ],
     }
@@ -240,10 +242,11 @@ def main_panel():
 # ---------------------------------------------------------------- cells
 
 def stars_row(pos):
+    # Gold rings; a star won fills its ring with a white core.
     return [node("StarSlots", rect(pos, (140, 30), (0, 0.5), (0, 0.5)), children=[
-                node("Slot%d" % i, rect((15 + 40 * i, 0), (28, 28), (0, 0.5)), [image([1, 1, 1, 0.18]), ring(3, 24)]) for i in range(3)]),
+                node("Slot%d" % i, rect((15 + 40 * i, 0), (30, 30), (0, 0.5)), [image([1.0, 0.8, 0.26, 0.75]), ring(4, 24)]) for i in range(3)]),
             node("Stars", rect(pos, (140, 30), (0, 0.5), (0, 0.5)), children=[
-                node("Star%d" % i, rect((15 + 40 * i, 0), (28, 28), (0, 0.5)), [image(CLEAR), disc(24)]) for i in range(3)])]
+                node("Star%d" % i, rect((15 + 40 * i, 0), (20, 20), (0, 0.5)), [image(CLEAR), disc(24)]) for i in range(3)])]
 
 
 def listen_button(name, color):
