@@ -38,6 +38,7 @@ constexpr int kLangBackToTop = 1209;  // Back to top
 constexpr int kLangFeatured = 1210;  // Featured
 constexpr int kLangListenersNow = 1211;  // {0}people listening now
 constexpr int kLangWatchAdToPlay = 1212;  // Watch ad to play
+constexpr int kLangAdBadge = 1213;  // AD
 
 // Skin store and the ready screen's skin strip
 constexpr int kLangUse = 1301;  // Use

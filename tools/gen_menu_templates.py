@@ -12,6 +12,7 @@ page. The slots of the store, settings and chat pages are empty until those page
 """
 import sys
 
+from uikit import fitted as uikit_fitted
 from uikit import (CLEAR, CYAN, GOLD, INK, MUTED, PANEL, PINK, WHITE, bottom_band, diamond, disc, image, label,
                    local, node, rect, ring, scrolling_text, star, stretch, text, top_band, write, TEMPLATES)
 
@@ -27,7 +28,7 @@ CELL_H = 202
 L_GAME, L_PLAY, L_CLOSE = 1012, 1001, 1003
 L_TAB_SONGS, L_TAB_SKINS, L_TAB_SETTINGS, L_TAB_CHAT = 1101, 1102, 1103, 1104
 L_ALL, L_HOT, L_HOT_BADGE, L_EASY, L_HARD, L_MAD = 1201, 1202, 1203, 1204, 1205, 1206
-L_DAILY, L_DAILY_REFRESH, L_BACK_TO_TOP, L_FEATURED, L_WATCH_AD_TO_PLAY = 1207, 1208, 1209, 1210, 1212
+L_DAILY, L_DAILY_REFRESH, L_BACK_TO_TOP, L_FEATURED, L_WATCH_AD_TO_PLAY, L_AD_BADGE = 1207, 1208, 1209, 1210, 1212, 1213
 L_SEARCH, L_SEARCH_SONGS, L_NO_SONGS, L_HOT_SONGS, L_CLEAR = 2301, 2302, 2303, 2304, 2305
 LISTENERS_FORMAT = "{0}people listening now"
 
@@ -158,8 +159,8 @@ def featured_card():
         button("PlayBtn", rect((200, 66), (420, 110), (0.5, 0)), CYAN, [
             label("PlayText", "Play", 46, (0, 0), (420, 100), INK, lang=L_PLAY)]),
         button("AdPlayBtn", rect((200, 66), (420, 110), (0.5, 0)), GOLD, [
-            node("AdBadge", rect((-160, 0), (72, 48)), [image(INK)], [label("AdText", "AD", 28, (0, 0), (72, 48), GOLD)]),
-            label("AdPlayText", "Watch ad to play", 34, (36, 0), (320, 100), INK, lang=L_WATCH_AD_TO_PLAY)])])
+            node("AdBadge", rect((-150, 0), (96, 48)), [image(INK)], [label("AdText", "AD", 28, (0, 0), (88, 48), GOLD, lang=L_AD_BADGE)]),
+            label("AdPlayText", "Watch ad to play", 34, (50, 0), (290, 100), INK, lang=L_WATCH_AD_TO_PLAY)])])
 
 
 def music_list_page():
@@ -187,7 +188,7 @@ def music_list_page():
 def search_page():
     field = node("SearchField", rect((-70, 0), (700, 96)), [image([1, 1, 1, 0.10], raycast=True)], [
         node("Glyph", rect((50, 0), (60, 60), (0, 0.5)), children=magnifier_glyph(MUTED)),
-        node("Placeholder", rect((60, 0), (540, 80)), [text("Search songs", 38, MUTED, 3, "Wrap"), local(L_SEARCH_SONGS)]),
+        node("Placeholder", rect((60, 0), (540, 80)), [uikit_fitted("Search songs", 38, MUTED, 3), local(L_SEARCH_SONGS)]),
         node("InputText", rect((60, 0), (540, 80)), [text("", 38, WHITE, 3, "Wrap")])])
     fields = {"type": "SearchPanel", "m_SearchScroller": "SearchScroller", "m_SearchInputField": "Header/SearchField",
               "m_InputText": "Header/SearchField/InputText", "m_Placeholder": "Header/SearchField/Placeholder",
@@ -207,7 +208,7 @@ def search_page():
         label("ResultCaption", "Hot songs", 30, (56, -200), (600, 50), MUTED, alignment=3, lang=L_HOT_SONGS)
         | {"rect": rect((56, -200), (600, 50), (0, 1), (0, 0.5))},
         node("SearchScroller", stretch(top=230), [image(CLEAR, raycast=True)]),
-        node("EmptyText", rect((0, -420), (900, 80), (0.5, 1)), [text("No songs found", 40, MUTED, 4), local(L_NO_SONGS)])],
+        node("EmptyText", rect((0, -420), (900, 80), (0.5, 1)), [uikit_fitted("No songs found", 40, MUTED, 4), local(L_NO_SONGS)])],
         active=False)
 
 

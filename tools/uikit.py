@@ -72,9 +72,18 @@ def node(name, r, components=(), children=(), active=True):
     return n
 
 
+def fitted(value, size, color=WHITE, alignment=4):
+    """A text that shrinks (to half its size at most) rather than spill out of its box: a label whose
+    length depends on the language."""
+    t = text(value, size, color, alignment)
+    t.update({"bestFit": True, "minSize": max(10, size // 2), "maxSize": size})
+    return t
+
+
 def label(name, value, size, pos=(0, 0), box=(400, 60), color=WHITE, alignment=4, anchor=(0.5, 0.5), lang=None):
-    """A text; with `lang` it shows that row of the language table (`value` is its English text)."""
-    comps = [text(value, size, color, alignment)]
+    """A text; with `lang` it shows that row of the language table (`value` is its English text) and
+    fits its box in every language."""
+    comps = [fitted(value, size, color, alignment) if lang else text(value, size, color, alignment)]
     if lang:
         comps.append(local(lang))
     return node(name, rect(pos, box, anchor), comps)
