@@ -20,16 +20,6 @@
 
 namespace dravo {
 
-template <typename T>
-T* SongCell::Field(const char* key) const {
-    return UINodeRef::Resolve<T>(const_cast<SongCell*>(this)->GetGameObject(), m_Fields, key);
-}
-
-template engine::RectTransform* SongCell::Field<engine::RectTransform>(const char*) const;
-template ButtonTransition* SongCell::Field<ButtonTransition>(const char*) const;
-template engine::Text* SongCell::Field<engine::Text>(const char*) const;
-template engine::GameObject* SongCell::Field<engine::GameObject>(const char*) const;
-
 void SongCell::Awake() {
     m_BgRect = Field<engine::RectTransform>("m_BgRect");
     m_MusicCoverImage = Field<engine::Image>("m_MusicCoverImage");

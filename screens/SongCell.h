@@ -13,6 +13,7 @@
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/Sprite.h"
 #include "game/MusicListScrollerData.h"
+#include "ui/UINodeRef.h"
 
 namespace engine {
 class Image;
@@ -81,8 +82,11 @@ protected:
     void ShowTemplateCover();
     static void SetName(engine::Text* text, const std::string& value);
     static void Show(engine::Component* c, bool show);
+    // The element a template field names (see UINodeRef::Resolve).
     template <typename T>
-    T* Field(const char* key) const;
+    T* Field(const char* key) const {
+        return UINodeRef::Resolve<T>(GetGameObject(), m_Fields, key);
+    }
 
     nlohmann::json m_Fields = nlohmann::json::object();
     MusicData m_MusicData;
