@@ -46,6 +46,8 @@ void UIMainPanelCtrl::FillSlots() {
         if (!source) continue;
         engine::GameObject* page = source->Instantiate(&slot->GetTransform());
         if (auto* rect = engine::RectTransform::Of(page)) rect->StretchToParent();
+        // The slot holds a page now; the page shows and hides itself.
+        slot->SetActive(true);
     }
 }
 
