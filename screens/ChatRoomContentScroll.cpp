@@ -28,9 +28,12 @@ void ChatRoomContentScroll::Awake() {
 
 void ChatRoomContentScroll::OnEnable() {
     Listen(true);
-    if (m_Data.empty())
-        m_Data.push_back({ChatRoomItemData::kSinger, ChatDataMgr::Instance()->RandomGreetTable().lang_id});
-    if (m_Scroll) m_Scroll->ReloadData(1.0f);
+    if (m_Data.empty()) {
+        // The greeting is shown as every message is: first unmeasured, then at its height.
+        AddMessage(ChatRoomItemData::kSinger, ChatDataMgr::Instance()->RandomGreetTable().lang_id);
+        return;
+    }
+    OnReloadToEnd();
 }
 
 void ChatRoomContentScroll::OnDisable() {
