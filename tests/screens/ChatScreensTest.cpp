@@ -29,6 +29,7 @@ TEST_F(ChatTest, TheToastSlidesInWithAStrangersGreetingAndClosesItselfAfterThree
     auto toast = Toast();
     ASSERT_TRUE(toast) << "the main panel opened without a parameter brings the toast";
     auto* ctrl = toast->GetCtrl<ChatNotificationPanelCtrl>();
+    EXPECT_TRUE(ctrl->UnboundFields().empty());
     EXPECT_FALSE(Met(toast->m_ChatMusicData.singer));
     EXPECT_EQ(ctrl->MessageText->m_LangId, ChatDataMgr::Instance()->RandomGreetTable().lang_id);
     EXPECT_NE(ctrl->MessageText->m_Text->GetText(), "") << "the greeting is shown in the player's language";
@@ -138,6 +139,8 @@ TEST_F(ChatTest, FiveAnswersEndTheConversationWithThreeThreeThreeTwoOneQuestions
     auto room = OpenRoom(101);
     ASSERT_TRUE(room);
     auto* ctrl = room->Ctrl();
+    EXPECT_TRUE(ctrl->UnboundFields().empty()) << "every widget of the room is in its template";
+    EXPECT_EQ(ctrl->QuestionItemList.size(), 3u);
     ChatRoomContentScroll* list = ctrl->ChatScroll;
     ASSERT_EQ(list->m_Data.size(), 1u);
     EXPECT_EQ(list->m_Data[0].DataType, ChatRoomItemData::kSinger);
