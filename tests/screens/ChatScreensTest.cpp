@@ -68,6 +68,14 @@ TEST_F(ChatTest, TappingTheToastOpensThatSingersRoomAndCancelsItsClose) {
     EXPECT_EQ(room->Singer().id, singer.id);
     Run(3.0f);
     EXPECT_TRUE(Room()) << "the toast's pending close is gone with it";
+
+    // The room lies over the main panel it was opened from: leaving it turns that panel to its chat page.
+    ASSERT_TRUE(Tap(room->Ctrl()->ClsoeBtn));
+    Step(3);
+    EXPECT_FALSE(Room());
+    ASSERT_TRUE(mgr->GetOpenPanel<UIMainPanel>());
+    EXPECT_FALSE(Active(main->MusicListPanel));
+    EXPECT_TRUE(Selected(main->ChatTransition));
 }
 
 TEST_F(ChatTest, WithEverySingerChattedWithTheToastIsNotShown) {
