@@ -210,7 +210,7 @@ float LocalMusicSearchPanel::CellSize(engine::RecyclingListView&, int) { return 
 
 engine::GameObject* LocalMusicSearchPanel::CellForRow(engine::RecyclingListView& list, int index) {
     if (index < 0 || index >= static_cast<int>(data.size())) return nullptr;
-    engine::GameObject* obj = m_Cells.Make(list, m_MusicItem);
+    engine::GameObject* obj = DequeueOrMakeCell(list, m_MusicItem);
     if (!obj) return nullptr;
     if (auto* item = obj->GetComponent<LocalMusicItem>()) item->OnInit(data[static_cast<size_t>(index)]);
     return obj;

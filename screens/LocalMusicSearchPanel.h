@@ -72,7 +72,6 @@ private:
     void ShowTips();
     void OnFieldChanged(const std::string& text) { OnSearchInput(text); }
 
-    CellTemplates m_Cells;
     nlohmann::json m_Fields = nlohmann::json::object();
     engine::Text* m_InputText = nullptr;
     engine::Text* m_Placeholder = nullptr;

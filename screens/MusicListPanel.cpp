@@ -231,7 +231,7 @@ engine::GameObject* MusicListPanel::CellForRow(engine::RecyclingListView& list, 
     const std::string& kind = row.DataType == kDailyRow   ? m_DailyMusicItem
                               : row.DataType == kLocalRow ? m_OpenLocalPanelItem
                                                           : m_MusicItem;
-    engine::GameObject* obj = m_Cells.Make(list, kind);
+    engine::GameObject* obj = DequeueOrMakeCell(list, kind);
     if (IMusicListCell* cell = FindCellPart<IMusicListCell>(obj); cell && row.DataType != kLocalRow)
         cell->OnInit(row.musicData);
     return obj;

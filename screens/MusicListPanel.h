@@ -96,7 +96,6 @@ private:
     void OnScrollingChanged(engine::RecyclingListView& list, bool scrolling);
     void OnSwitchSongsToPlay(int id);
 
-    CellTemplates m_Cells;
     nlohmann::json m_Fields = nlohmann::json::object();
     GlobalEnum::MusicListPanelTag m_Tag = GlobalEnum::MusicListPanelTag::All;
     float m_TitleBaseY = 0.0f;

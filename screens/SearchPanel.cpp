@@ -201,7 +201,7 @@ engine::GameObject* SearchPanel::CellForRow(engine::RecyclingListView& list, int
     if (catalogue.data() != m_LowerNamesOf || catalogue.size() != m_LowerNamesCount)
         data = Search(catalogue, LowerNames(catalogue), m_Text);
     if (index < 0 || index >= static_cast<int>(data.size())) return nullptr;
-    engine::GameObject* obj = m_Cells.Make(list, m_MusicItem);
+    engine::GameObject* obj = DequeueOrMakeCell(list, m_MusicItem);
     if (IMusicListCell* cell = FindCellPart<IMusicListCell>(obj)) cell->OnInit(*data[static_cast<size_t>(index)]);
     return obj;
 }

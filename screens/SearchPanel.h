@@ -83,7 +83,6 @@ private:
     size_t m_LowerNamesCount = 0;
     std::string m_Text;
 
-    CellTemplates m_Cells;
     nlohmann::json m_Fields = nlohmann::json::object();
     bool m_SetUp = false;
     bool m_Bound = false;

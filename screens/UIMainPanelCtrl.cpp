@@ -4,6 +4,7 @@
 
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/Template.h"
+#include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "screens/MainPanelPage.h"
@@ -45,6 +46,12 @@ void UIMainPanelCtrl::FillSlots() {
         auto source = loader.LoadSync<engine::Template>(slot->Name());
         if (!source) continue;
         engine::GameObject* page = source->Instantiate(&slot->GetTransform());
+        if (!FindCellPart<IMainPanelPage>(page)) {
+            // Its page type is not registered: a template alone cannot show or hide itself.
+            engine::Log::Warning(slot->Name() + ": the template has no page component; the page stays out");
+            engine::GameObject::DestroyImmediate(page);
+            continue;
+        }
         if (auto* rect = engine::RectTransform::Of(page)) rect->StretchToParent();
         // The slot holds a page now; the page shows and hides itself.
         slot->SetActive(true);
@@ -88,7 +95,7 @@ void UIMainPanelCtrl::ArrangeTabs() {
     for (GlobalEnum::MainPanelType type : TabPages) {
         ButtonTransition* tab = Tab(type);
         if (!tab) continue;
-        const bool present = Page(type) != nullptr || PageRoot(type) != nullptr;
+        const bool present = Page(type) != nullptr;
         tab->GetGameObject()->SetActive(present);
         if (present)
             if (auto* rect = engine::RectTransform::Of(tab->GetGameObject())) shown.push_back(rect);

@@ -1,29 +1,18 @@
 #pragma once
 // Cells of a recycling list made from templates: a parked cell of that template when the list has
 // one, else a new copy under the list's content, named and marked with the template's name as its
-// kind. Each list's owner keeps one CellTemplates, so a template is read once, not for every cell.
-#include <map>
-#include <memory>
-#include <set>
+// kind. The list keeps each template it has read, so a template is read once, not for every cell.
 #include <string>
 
 namespace engine {
 class GameObject;
 class RecyclingListView;
-class Template;
 }  // namespace engine
 
 namespace dravo {
 
-class CellTemplates {
-public:
-    // Null, with a red log line the first time, when the template cannot be loaded.
-    engine::GameObject* Make(engine::RecyclingListView& list, const std::string& templateName);
-
-private:
-    std::map<std::string, std::shared_ptr<const engine::Template>> m_Sources;
-    std::set<std::string> m_Reported;
-};
+// Null, with a red log line the first time for that list, when the template cannot be loaded.
+engine::GameObject* DequeueOrMakeCell(engine::RecyclingListView& list, const std::string& templateName);
 
 // The first component of the object that is a T.
 template <typename T>

@@ -76,7 +76,7 @@ protected:
 }  // namespace
 
 TEST_F(HomeScreenPictureTest, TheSongListAndTheSearchPageShowTheirTextsAndCovers) {
-    std::ofstream(dir / "steps.txt") << "wait-for MusicListScroller\nwait 1.5\nshot " << (dir / "home.png").string()
+    std::ofstream(dir / "steps.txt") << "wait-for MusicListScroller\n# the chat toast shows for 3 s over the title\nwait 4\nshot " << (dir / "home.png").string()
                                      << "\ntap SearchBtn\nwait-for SearchField\ntap SearchField\ntype circ\nkey Return\nwait 1.5\n"
                                      << "shot " << (dir / "search.png").string() << "\n";
     CommandResult r = RunCommand("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(DRAVO_BINARY) + " --script " +
