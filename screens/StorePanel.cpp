@@ -55,6 +55,10 @@ void StorePanel::Listen(bool attach) {
 }
 
 void StorePanel::OnShowPanel(bool isShow) {
+    // The page sits in the main panel's slot of its name, which starts hidden.
+    if (isShow)
+        if (engine::Transform* slot = GetTransform().GetParent(); slot && !slot->GetGameObject()->ActiveSelf())
+            slot->GetGameObject()->SetActive(true);
     GetGameObject()->SetActive(isShow);
     if (!isShow) return;
     data = StoreSkins::Order(ActorDataMgr::Instance()->ActorList());

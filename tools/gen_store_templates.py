@@ -53,6 +53,11 @@ def frame(name, size, color, width):
         node("Right", rect(((w - width) / 2, 0), (width, h)), [image(color)])])
 
 
+def flat(n, squash):
+    """A disc squashed into an ellipse seen from the side (discs stay round in their box)."""
+    return n | {"transform": {"scale": [1, squash, 1]}}
+
+
 # ---------------------------------------------------------------- glyphs
 
 def clock_glyph(name, pos, size, color):
@@ -101,11 +106,13 @@ def holiday_ribbon(size):
 
 
 def bonus_row(y, icon, font):
+    """The icon left of the middle, the figure starting just after it."""
+    x = -icon * 1.2
     return [
-        diamond("m_DiamondBonus", (-icon * 1.1, y), icon),
-        note_glyph("m_ScoreBonus", (-icon * 1.1, y), icon, GOLD),
-        clock_glyph("m_TimeBonus", (-icon * 1.1, y), icon, PINK),
-        node("AttributeBonusText", rect((icon * 0.55, y), (160, icon + 10)), [text("", font, WHITE, 3)])]
+        diamond("m_DiamondBonus", (x, y), icon),
+        note_glyph("m_ScoreBonus", (x, y), icon, GOLD),
+        clock_glyph("m_TimeBonus", (x, y), icon, PINK),
+        node("AttributeBonusText", rect((x + icon * 0.7 + 80, y), (160, icon + 10)), [text("", font, WHITE, 3)])]
 
 
 # ---------------------------------------------------------------- store page
@@ -117,7 +124,7 @@ def store_item(name, x):
     fields.update(BONUS_COLORS)
     return node(name, rect((x, 0), size), [image(CLEAR, raycast=True), {"type": "UIButton"}, fields], bgs + [
         holiday_ribbon(size),
-        node("Podium", rect((0, 22), (200, 44)), [image([0, 0, 0, 0.28]), disc(40)]),
+        flat(node("Podium", rect((0, 22), (200, 200)), [image([0, 0, 0, 0.28]), disc(40)]), 0.22),
         node("ActorImage", rect((0, 96), (214, 214)), [image(WHITE)]),
         lock_glyph("LockObj")] + marks + [
         node("BonusRow", rect((0, -84), (280, 50)), children=bonus_row(0, 38, 32)),
@@ -150,8 +157,8 @@ def stage():
         node("Halo", rect((cx, -10), (560, 560)), [image([0.35, 0.22, 0.70, 0.22]), disc()]),
         node("Frame", rect((cx, -10), (500, 500)), [image(CYAN[:3] + [0.9]), ring(8)]),
         node("FrameInner", rect((cx, -10), (470, 470)), [image([1, 1, 1, 0.12]), ring(3)]),
-        node("Podium", rect((cx, -150), (300, 70)), [image([0.22, 0.86, 0.96, 0.28]), disc()]),
-        node("PodiumTop", rect((cx, -144), (250, 46)), [image([0.45, 0.92, 1.0, 0.35]), disc()]),
+        flat(node("Podium", rect((cx, -150), (300, 300)), [image([0.22, 0.86, 0.96, 0.28]), disc()]), 0.24),
+        flat(node("PodiumTop", rect((cx, -142), (250, 250)), [image([0.45, 0.92, 1.0, 0.30]), disc()]), 0.2),
         node("m_ActorRawImage", rect((cx, -10), (460, 460)), [{"type": "RawImage", "color": WHITE, "raycastTarget": False}]),
         label("StageTitle", "Skins", 52, (250, 190), (420, 70), WHITE, alignment=3, lang=L_TAB_SKINS),
         label("SelectedCaption", "Selected skin", 28, (250, 130), (420, 44), MUTED, alignment=3, lang=L_SELECTED),
