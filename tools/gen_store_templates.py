@@ -101,8 +101,8 @@ def holiday_ribbon(size):
         frame("CandyInner", (w - 26, h - 26), [1, 1, 1, 0.55], 4)] + [
         node("Snow%d" % i, rect((x * w, y * h), (14, 14)), [image([1, 1, 1, 0.6]), disc(12)])
         for i, (x, y) in enumerate(dots)] + [
-        node("Tag", rect((-14, -22), (150, 40), (1, 1), (1, 1)), [image([0.92, 0.22, 0.30, 1])], [
-            label("TagText", "Limited time", 22, (0, 0), (150, 40), WHITE, lang=L_LIMITED)])])
+        node("Tag", rect((-12, -24), (186, 40), (1, 1), (1, 1)), [image([0.92, 0.22, 0.30, 1])], [
+            label("TagText", "Limited time", 22, (0, 0), (180, 40), WHITE, lang=L_LIMITED)])])
 
 
 def bonus_row(y, icon, font):
