@@ -93,16 +93,17 @@ def grade_parts(size, badge):
 
 
 def holiday_ribbon(size):
-    """Shown over the grade background of a holiday skin: a candy border and a few snow dots."""
+    """Shown over the grade background of a holiday skin: a candy border, snow dots along the edges
+    and the tag in the gap between the picture and the bonus figure."""
     w, h = size
-    dots = [(-0.36, 0.40), (0.30, 0.44), (-0.22, 0.10), (0.38, 0.16), (-0.40, -0.06), (0.18, 0.30)]
+    dots = [(-0.36, 0.40), (0.30, 0.44), (-0.42, 0.24), (0.40, 0.16), (-0.40, -0.06), (0.42, 0.32)]
     return node("m_HolidaySkinBg", stretch(), children=[
         frame("Candy", (w - 6, h - 6), [0.92, 0.22, 0.30, 0.9], 10),
         frame("CandyInner", (w - 26, h - 26), [1, 1, 1, 0.55], 4)] + [
         node("Snow%d" % i, rect((x * w, y * h), (14, 14)), [image([1, 1, 1, 0.6]), disc(12)])
         for i, (x, y) in enumerate(dots)] + [
-        node("Tag", rect((-12, -24), (186, 40), (1, 1), (1, 1)), [image([0.92, 0.22, 0.30, 1])], [
-            label("TagText", "Limited time", 22, (0, 0), (180, 40), WHITE, lang=L_LIMITED)])])
+        node("Tag", rect((0, -36), (190, 36)), [image([0.92, 0.22, 0.30, 1])], [
+            label("TagText", "Limited time", 22, (0, 0), (186, 36), WHITE, lang=L_LIMITED)])])
 
 
 def bonus_row(y, icon, font):
