@@ -192,6 +192,10 @@ constexpr int kLangSongComplete = 2701;  // Song complete
 constexpr int kLangSongFailed = 2702;  // Song failed
 constexpr int kLangGaveUp = 2703;  // You gave up
 
+// Skin store page
+constexpr int kLangSelectedSkin = 2801;  // Selected skin
+constexpr int kLangTapSkinToLook = 2802;  // Tap a skin to look at it
+
 // First id of the chat tables' texts.
 constexpr int kLangChatFirstId = 20000;
 

@@ -47,13 +47,23 @@ bool Owns(const ActorTable& skin) {
     return record->ad_num >= skin.unlock_num;
 }
 
-// The skin worn in place of one the skin table does not have: the first the player owns, else
-// the first skin of the table; nothing without a table.
+bool HasModel(const ActorTable& skin) {
+    ObjectPool* pool = ObjectPool::Instance();
+    return pool && pool->IsContains(std::to_string(skin.id));
+}
+
+// The skin worn in place of one the skin table does not have, or that has no model: the first the
+// player owns, else the first skin of the table, among those with a model when any has one;
+// nothing without a table.
 const ActorTable* StandInSkin() {
     const std::vector<ActorTable>& skins = ActorDataMgr::Instance()->ActorList();
-    for (const ActorTable& skin : skins)
-        if (Owns(skin)) return &skin;
-    return skins.empty() ? nullptr : &skins.front();
+    for (bool needModel : {true, false}) {
+        for (const ActorTable& skin : skins)
+            if (Owns(skin) && (!needModel || HasModel(skin))) return &skin;
+        for (const ActorTable& skin : skins)
+            if (!needModel || HasModel(skin)) return &skin;
+    }
+    return nullptr;
 }
 
 // d wrapped into (-180, 180].
@@ -116,10 +126,13 @@ void ActorCtrl::OnInit(TableRef table, engine::Action<> callBack) {
     const ActorTable* row = table.As<ActorTable>();
     // A save may name a skin the table no longer has; every start would wait for it for ever.
     const int worn = PlayerDataMgr::Instance()->CurActorId();
-    const bool repair = !row && !ActorDataMgr::Instance()->GetTableById(worn);
+    const ActorTable* wornRow = ActorDataMgr::Instance()->GetTableById(worn);
+    // A worn skin without a model (a table row whose template is missing) is swapped the same way.
+    const bool repair = (!row && !wornRow) || (row && row->id == worn && !HasModel(*row));
     if (repair) {
+        const char* why = wornRow ? "没有模型" : "不在皮肤表中";
         row = StandInSkin();
-        engine::Log::Warning("穿戴的皮肤" + std::to_string(worn) + "不在皮肤表中，改穿" +
+        engine::Log::Warning("穿戴的皮肤" + std::to_string(worn) + why + "，改穿" +
                              (row ? std::to_string(row->id) : std::string("（无）")));
     }
     ObjectPool* pool = ObjectPool::Instance();

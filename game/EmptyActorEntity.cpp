@@ -1,5 +1,10 @@
 #include "game/EmptyActorEntity.h"
 
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/time/Time.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
 
@@ -13,6 +18,8 @@ void EmptyActorEntity::OnInit(TableRef table) {
     engine::Transform& t = GetGameObject()->GetTransform();
     m_EffectTrans = t.Find("Effect");
     t.SetLocalPosition(glm::vec3(0.0f));
+    m_Turn = 0.0f;
+    t.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     ApplyChildCorrection();
     if (m_Sq.IsActive()) {
         m_Sq.Restart();
@@ -27,6 +34,12 @@ void EmptyActorEntity::OnInit(TableRef table) {
             .SetTarget(this);
     }
     if (m_EffectTrans) m_EffectTrans->GetGameObject()->SetActive(false);
+}
+
+void EmptyActorEntity::Update() {
+    if (!GetGameObject()) return;
+    m_Turn = std::fmod(m_Turn + m_TurnSpeed * engine::Time::DeltaTime(), 360.0f);
+    GetGameObject()->GetTransform().SetLocalRotation(glm::angleAxis(glm::radians(m_Turn), glm::vec3(0, 1, 0)));
 }
 
 void EmptyActorEntity::DestroyObj() {

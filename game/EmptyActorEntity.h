@@ -1,6 +1,6 @@
 #pragma once
 // The store's preview of the selected skin: the model bouncing in place in front of the preview
-// camera, without its trail.
+// camera, without its trail, turning slowly so every side of the skin shows.
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
 #include "game/ActorEntityBase.h"
@@ -21,9 +21,13 @@ public:
     engine::LoopType LoopType = engine::LoopType::Yoyo;
     engine::Transform* m_EffectTrans = nullptr;
     engine::Sequence m_Sq;
+    // Degrees a second about the vertical.
+    float m_TurnSpeed = 50.0f;
+    float m_Turn = 0.0f;
 
 protected:
     void OnEnable() override;
+    void Update() override;
     void OnDestroy() override;
 };
 

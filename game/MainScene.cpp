@@ -38,10 +38,9 @@
 
 namespace dravo {
 
-namespace {
-
-// The store's preview: a camera of its own drawing the idle actor into the root's picture.
-engine::Camera* MakePreviewCamera(engine::Transform*& actorPlace) {
+// The store's preview: a camera of its own, far below the road, framing the bouncing actor from the
+// side the road's camera sees it, over a clear background so the store's stage shows around it.
+engine::Camera* MakeActorPreviewStage(engine::Transform*& actorPlace) {
     engine::GameObject* stage = engine::GameObject::Create("ActorPreview");
     stage->GetTransform().SetPosition(glm::vec3(0.0f, -50.0f, 0.0f));
     engine::GameObject* place = engine::GameObject::Create("EmptyActorEntityParent", &stage->GetTransform());
@@ -53,13 +52,18 @@ engine::Camera* MakePreviewCamera(engine::Transform*& actorPlace) {
         glm::quatLookAtLH(glm::normalize(glm::vec3(3.0f, -0.6f, 0.0f)), glm::vec3(0, 1, 0)));
     auto* camera = camObj->AddComponent<engine::Camera>();
     camera->SetOrthographic(true);
-    camera->SetOrthographicSize(1.0f);
+    // The ball, its hat and the top of its bounce fill the picture.
+    camera->SetOrthographicSize(0.72f);
+    camera->SetClipPlanes(0.5f, 8.0f);
     camera->SetClearFlags(engine::CameraClearFlags::SolidColor);
     camera->SetBackgroundColor(engine::Color{0, 0, 0, 0});
     camera->SetDepth(-10.0f);
-    camObj->SetActive(false);
+    // Off until the store shows the preview: the actor controller switches the camera itself.
+    camera->SetEnabled(false);
     return camera;
 }
+
+namespace {
 
 // A black screen until the loading screen shows.
 engine::GameObject* MakeBlackCover() {
@@ -134,7 +138,7 @@ MainSceneObjects BuildMainScene() {
     root->NoteCtrl = AddCtrl<dravo::NoteCtrl>(rootObj, "NoteCtrl");
     root->PropCtrl = AddCtrl<dravo::PropCtrl>(rootObj, "PropCtrl");
     engine::Transform* previewPlace = nullptr;
-    root->ActorCtrl->m_RtCamera = MakePreviewCamera(previewPlace);
+    root->ActorCtrl->m_RtCamera = MakeActorPreviewStage(previewPlace);
     root->ActorCtrl->m_EmptyActorEntityParent = previewPlace;
     root->ActorCtrl->SetPreviewTarget(root->ActorRt);
 

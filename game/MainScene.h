@@ -6,6 +6,7 @@
 namespace engine {
 class Camera;
 class GameObject;
+class Transform;
 }  // namespace engine
 
 namespace dravo {
@@ -22,5 +23,9 @@ struct MainSceneObjects {
 void RegisterGamePanels();
 
 MainSceneObjects BuildMainScene();
+
+// The skin preview's stage and camera (switched off until the store shows); actorPlace receives
+// where the preview actor stands.
+engine::Camera* MakeActorPreviewStage(engine::Transform*& actorPlace);
 
 }  // namespace dravo

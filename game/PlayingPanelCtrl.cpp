@@ -1,6 +1,9 @@
 #include "game/PlayingPanelCtrl.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/assets/AssetLoader.h"
+#include "engine/assets/Template.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -58,6 +61,24 @@ void PlayingPanelCtrl::Awake() {
     FillList(m_StarImageListRoot, StarImageList, true);
     FillList(m_HeartListRoot, HeartList, false);
     FillList(m_DieHeartListRoot, DieHeartList, false);
+    FillReadyStoreSlot();
+}
+
+// The skin strip is a template of its own, made into its empty place on the ready screen; the
+// panel then talks to the strip itself.
+void PlayingPanelCtrl::FillReadyStoreSlot() {
+    if (!ReadyStorePanel || ReadyStorePanel->GetTransform().ChildCount() > 0) return;
+    // Without the strip's component type the place stays empty and the panel folds it itself.
+    if (!engine::ComponentRegistry::Contains("ReadyStorePanel")) return;
+    engine::AssetLoader& loader = engine::AssetLoader::Instance();
+    if (loader.Resolve(engine::AssetKind::Template, "ReadyStorePanel").empty()) return;
+    auto source = loader.LoadSync<engine::Template>("ReadyStorePanel");
+    if (!source) return;
+    engine::GameObject* strip = source->Instantiate(&ReadyStorePanel->GetTransform());
+    auto* rect = engine::RectTransform::Of(strip);
+    if (!rect) return;
+    rect->StretchToParent();
+    ReadyStorePanel = rect;
 }
 
 void PlayingPanelCtrl::FillList(engine::RectTransform* container, std::vector<engine::RectTransform*>& out,

@@ -73,6 +73,7 @@ public:
     UIButton* RetryBtn = nullptr;
 
     void Awake() override;
+    void FillReadyStoreSlot();
 
 private:
     static void FillList(engine::RectTransform* container, std::vector<engine::RectTransform*>& out, bool inHolders);

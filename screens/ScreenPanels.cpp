@@ -5,12 +5,14 @@
 #include "core/UIConst.h"
 #include "game/SettlementPanel.h"
 #include "screens/ChatTypes.h"
+#include "screens/StoreTypes.h"
 #include "screens/UIMainPanel.h"
 #include "ui/UIManager.h"
 
 namespace dravo {
 
 void RegisterScreenPanels() {
+    RegisterStoreTypes();
     UIManager::RegisterPanel<UIMainPanel>(UIConst::UIMainPanel);
     RegisterChatPanels();
     SettlementPanel::OpenMainPanel = [](GlobalEnum::MainPanelType type, engine::Action<> openAction) {

@@ -5,7 +5,8 @@
 namespace engine {
 namespace {
 
-enum class Kind { Bold, Italic, ColorTag, SizeTag };
+// A sprite tag (<sprite=N>) stands alone: an inline icon the text does not draw, so it shows nothing.
+enum class Kind { Bold, Italic, ColorTag, SizeTag, SpriteTag };
 
 struct Token {
     size_t begin = 0, end = 0;  // the tag's characters in the markup
@@ -52,6 +53,10 @@ std::optional<Token> ReadTag(const std::string& s, size_t at) {
             if (value.empty() || *endp != '\0' || n <= 0) return std::nullopt;
             t.size = static_cast<int>(n);
         }
+    } else if (name == "sprite") {
+        t.kind = Kind::SpriteTag;
+        if (t.closing || value.empty() || value.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+        t.matched = true;
     } else {
         return std::nullopt;
     }
@@ -101,6 +106,7 @@ std::vector<TextRun> RichText::Parse(const std::string& markup) {
     // Pair tags like brackets; a closing tag that does not close the innermost open one is text.
     std::vector<size_t> open;
     for (size_t k = 0; k < tokens.size(); ++k) {
+        if (tokens[k].kind == Kind::SpriteTag) continue;
         if (!tokens[k].closing) {
             open.push_back(k);
         } else if (!open.empty() && tokens[open.back()].kind == tokens[k].kind) {
@@ -129,6 +135,7 @@ std::vector<TextRun> RichText::Parse(const std::string& markup) {
         if (!t.matched) continue;
         flush(t.begin);
         pos = t.end;
+        if (t.kind == Kind::SpriteTag) continue;
         if (t.closing) {
             style = styleStack.back();
             styleStack.pop_back();

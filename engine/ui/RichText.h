@@ -1,5 +1,6 @@
 #pragma once
-// Rich-text markup as data: <b>, <i>, <color=...> and <size=N> split a text into styled runs.
+// Rich-text markup as data: <b>, <i>, <color=...> and <size=N> split a text into styled runs;
+// <sprite=N> (an inline icon) is taken out.
 // A tag without its partner, or one not listed, stays in the text as typed.
 #include <optional>
 #include <string>

@@ -11,6 +11,7 @@
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
@@ -257,6 +258,7 @@ void RegisterUiTemplateTypes() {
         if (Read(f, "blocksRaycasts", b)) g.SetBlocksRaycasts(b);
     });
     RegisterWith<Image>("Image", ReadImageFields);
+    RegisterWith<RawImage>("RawImage", [](RawImage& r, const json& f) { ReadGraphicFields(r, f); });
     RegisterWith<Text>("Text", ReadTextFields);
     RegisterWith<Button>("Button", [](Button& b, const json& f) { ReadSelectableFields(b, f); });
     RegisterWith<Slider>("Slider", ReadSliderFields);

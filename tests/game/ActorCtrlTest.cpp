@@ -534,3 +534,20 @@ TEST_F(ActorTest, TheLastJumpOfADeviceSongRecordsNoFurthestRecord) {
     ASSERT_NE(after, nullptr);
     EXPECT_EQ(after->maxScoreId, furthest);
 }
+
+// A worn skin that is in the table but has no model (its template is missing) would stall every
+// level load: the actor is dressed in an owned skin that has one, and the save follows.
+TEST_F(ActorTest, AWornSkinWithoutAModelIsSwappedForOneWithAModel) {
+    auto* save = dravo::PlayerDataMgr::Instance();
+    save->AddAllActorData(dravo::ActorDataMgr::Instance()->ActorList());
+    save->OnChangeActorUse(10005);  // in the table, not pooled here
+    engine::LogCapture log;
+    bool called = false;
+    ctrl->OnInit(dravo::TableRef(Skin(10005)), engine::Action<>::FromLambda([&] { called = true; }));
+    EXPECT_TRUE(called) << "the level load goes on";
+    ASSERT_TRUE(ctrl->HasActor());
+    EXPECT_EQ(ctrl->CurPlayerEntity->ActorId(), 10001) << "the free skin, the first owned one with a model";
+    EXPECT_EQ(save->CurActorId(), 10001);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "穿戴的皮肤10005没有模型，改穿10001"));
+    ctrl->OnDestroyObj();
+}

@@ -36,8 +36,8 @@ TEST_F(MainPanelTest, OpeningWithoutParameterShowsTheSongListAndTheChatNotificat
     int shows = 0;
     for (const auto& e : analytics->events) shows += e.name == "Show_Home";
     EXPECT_EQ(shows, 1);
-    // Pages not built into the game have no tab.
-    EXPECT_FALSE(Active(main->StoreTransition->GetGameObject()));
+    // A page built into the game has its tab.
+    EXPECT_TRUE(Active(main->StoreTransition->GetGameObject()));
     EXPECT_TRUE(Active(main->MusicListTransition->GetGameObject()));
 }
 

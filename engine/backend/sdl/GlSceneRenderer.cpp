@@ -87,7 +87,9 @@ void GlSceneRenderer::Clear(const Camera& camera) {
     }
     if (!bits) return;
     const Color& bg = camera.BackgroundColor();
-    glClearColor(bg.r, bg.g, bg.b, 1.0f);
+    // A render texture keeps the background's alpha, so a picture drawn over a clear background lets
+    // what is behind it show where it shows it; the screen is always opaque.
+    glClearColor(bg.r, bg.g, bg.b, camera.TargetTexture() ? bg.a : 1.0f);
     glDepthMask(GL_TRUE);
     glClear(bits);
 }
