@@ -24,6 +24,7 @@
 #include "screens/MusicListPanelTopItem.h"
 #include "screens/SearchPanel.h"
 #include "screens/SongCell.h"
+#include "screens/StoreTypes.h"
 #include "screens/UIMainPanel.h"
 #include "screens/UIMainPanelCtrl.h"
 #include "ui/ButtonTransition.h"
@@ -51,6 +52,8 @@ protected:
             save.musicDatas.push_back(r);
         }
         ServeAudio();
+        // The store page is built in; the settings page is not registered here, so it stays out.
+        RegisterStoreTypes();
         UIMainPanel::OpenChatNotificationPanel = engine::Action<>::FromClosure(this, &chatNotifications, [this] { ++chatNotifications; });
         EventManager::OnChangeLevel.AddEventHandler(
             engine::Action<int>::FromClosure(this, &levels, [this](int id) { levels.push_back(id); }));

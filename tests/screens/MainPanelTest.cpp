@@ -36,8 +36,9 @@ TEST_F(MainPanelTest, OpeningWithoutParameterShowsTheSongListAndTheChatNotificat
     int shows = 0;
     for (const auto& e : analytics->events) shows += e.name == "Show_Home";
     EXPECT_EQ(shows, 1);
-    // A page built into the game has its tab.
+    // A page built into the game has its tab; one whose page is not has none.
     EXPECT_TRUE(Active(main->StoreTransition->GetGameObject()));
+    EXPECT_FALSE(Active(main->SettingTransition->GetGameObject()));
     EXPECT_TRUE(Active(main->MusicListTransition->GetGameObject()));
 }
 
