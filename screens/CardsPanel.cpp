@@ -124,7 +124,9 @@ void CardsPanel::OnOpen(UIOpenParameterPtr param) {
     save->SaveData();
 
     OnShowDiamond();
-    if (NetworkManager* net = NetworkManager::Instance()) net->OnLogEvent("Show_RewardView", {{"type", draw - 1}});
+    // The type is the card's (drawCardNum - 1 for the cycle's 1, 2 and 3).
+    if (NetworkManager* net = NetworkManager::Instance())
+        net->OnLogEvent("Show_RewardView", {{"type", static_cast<int>(m_CardType)}});
     if (BrovikADManager* ads = BrovikADManager::instance) ads->ShowBannerView();
 }
 

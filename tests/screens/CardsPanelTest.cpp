@@ -174,6 +174,7 @@ TEST_F(CardsTest, SmallCataloguesGiveWhatTheyHave) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.catalogue) + " draw " + std::to_string(c.draw));
         MusicListDataMgr::Instance()->OnInit(c.catalogue);
+        Run(0.5f);
         levels.clear();
         analytics->events.clear();
         // Every song of the catalogue already has a record: the draw is among all of them.

@@ -56,7 +56,7 @@ TEST_F(CardsRenderTest, TheSongListShowsTheMeterFilledToTheSavedTotalBetweenTheC
     const engine::Color card = pic.At(At(892 - 30, 868 + 40));
     EXPECT_GT(card.r, 0.8f) << "the pink card button";
     EXPECT_LT(card.g, 0.6f);
-    EXPECT_GT(BrightPixels(pic, 182, 866, 540, 40), 20) << "the count over the bar";
+    EXPECT_GT(BrightPixels(pic, 602, 816, 120, 44, 0.6f), 20) << "the count over the bar's right end";
 }
 
 TEST_F(CardsRenderTest, TheDiamondAndSongCardsAreDrawnWithTheirButtons) {
