@@ -63,7 +63,9 @@ def draw_card_item(name="DrawCardItem", r=None, backdrop=None):
     return node(name, r or rect((0, 0), (0, DRAW_H), (0, 0), (0.5, 0), (1, 0)), [fields], ground + [
         node("Band", stretch(24, 12, 24, 12), [image([1, 1, 1, 0.06])]),
         node("FragmentIcon", rect((-397, 0), (92, 92)), [image(CYAN), disc()], note_mark(70, INK)),
-        node("HintText", rect((-130, 30), (BAR_W - 140, 44)), [text("Collect notes to draw a card", 28, MUTED, 3),
+        node("HintText", rect((-120, 30), (BAR_W - 120, 44)), [text("Collect notes to draw a card", 26, MUTED, 3, "Wrap")
+                                                           | {"bestFit": True, "minSize": 16, "maxSize": 26,
+                                                              "verticalOverflow": "Truncate"},
                                                       local(L_COLLECT_HINT)]),
         node("FragmentNumBg", rect((-60, -18), (BAR_W, BAR_H)), [image([0.04, 0.03, 0.10, 1])], [
             node("FragmentNum", rect((0, 0), (0, BAR_H), (0, 0.5), (0, 0.5)), [image(GOLD)]),
