@@ -28,6 +28,7 @@
 #include "game/PlayingPanel.h"
 #include "game/SettlementSongItem.h"
 #include "game/SettlementSongScroll.h"
+#include "screens/DrawCardItem.h"
 #include "ui/LocalTextCommon.h"
 #include "ui/TextAutoScrolling.h"
 #include "ui/UIEvent.h"
@@ -79,6 +80,8 @@ void SettlementPanel::RegisterTypes() {
     add("SettlementPanelCtrl", std::type_identity<SettlementPanelCtrl>{});
     add("SettlementSongScroll", std::type_identity<SettlementSongScroll>{});
     add("SettlementSongItem", std::type_identity<SettlementSongItem>{});
+    // The note meter over the suggested songs.
+    DrawCardItem::RegisterType();
 }
 
 // The component types are registered before the template is asked for.

@@ -4,6 +4,7 @@
 
 #include "core/UIConst.h"
 #include "game/SettlementPanel.h"
+#include "screens/CardsPanel.h"
 #include "screens/ChatTypes.h"
 #include "screens/StoreTypes.h"
 #include "screens/UIMainPanel.h"
@@ -15,6 +16,7 @@ void RegisterScreenPanels() {
     RegisterStoreTypes();
     UIManager::RegisterPanel<UIMainPanel>(UIConst::UIMainPanel);
     RegisterChatPanels();
+    RegisterCardsPanels();
     SettlementPanel::OpenMainPanel = [](GlobalEnum::MainPanelType type, engine::Action<> openAction) {
         if (UIManager* mgr = UIManager::Instance())
             mgr->OpenPanel<UIMainPanel>(std::make_shared<UIMainPanelParam>(type, std::move(openAction)));

@@ -23,6 +23,7 @@
 #include "screens/MusicListPanelTopItem.h"
 #include "screens/SearchPanel.h"
 #include "screens/TitleCtrl.h"
+#include "screens/DrawCardItem.h"
 #include "screens/UIMainPanelCtrl.h"
 #include "ui/ButtonTransition.h"
 #include "ui/UIEvent.h"
@@ -42,6 +43,7 @@ void UIMainPanel::RegisterTypes() {
     add("MusicItem", std::type_identity<MusicItem>{});
     add("DailyMusicItem", std::type_identity<DailyMusicItem>{});
     add("SearchPanel", std::type_identity<SearchPanel>{});
+    DrawCardItem::RegisterType();
 }
 
 // The component types are registered before the template is asked for.

@@ -6,12 +6,13 @@ The main panel is laid out for the 1024 x 2048 portrait canvas. A title bar alon
 player's diamonds and stars; a bar of four tabs runs along the bottom; the pages fill the space
 between. On the song list page the featured card and the list's title bar (the two filter tabs and the
 search button) sit above the rows and slide up with them; the title bar then sticks at the top of the
-page. The slots of the store, settings and chat pages are empty until those pages are built in.
+page; between the card and the title bar sits the note meter of the card draws. The slots of the store, settings and chat pages are empty until those pages are built in.
 
     python3 tools/gen_menu_templates.py [OUT_DIR]   # rewrites assets/templates/UIMainPanel.json, ...
 """
 import sys
 
+from gen_cards_templates import draw_card_item
 from uikit import fitted as uikit_fitted
 from uikit import (CLEAR, CYAN, GOLD, INK, MUTED, PANEL, PINK, WHITE, bottom_band, diamond, disc, image, label,
                    local, node, rect, ring, scrolling_text, star, stretch, text, top_band, write, TEMPLATES)
@@ -19,7 +20,8 @@ from uikit import (CLEAR, CYAN, GOLD, INK, MUTED, PANEL, PINK, WHITE, bottom_ban
 TITLE_H = 150         # the title bar with the diamonds and stars
 TAB_H = 190           # the tab bar along the bottom
 CARD_H = 600          # the featured card
-TOP_POS = 653         # where the list's title bar sticks: the card and its margins above it
+DRAW_H = 150          # the note meter between the card and the list's title bar
+TOP_POS = 653 + DRAW_H  # where the list's title bar sticks: the card, the meter and their margins above it
 LIST_TITLE_H = 110    # the list's title bar (filter tabs, search)
 ROWS_TOP = TOP_POS + LIST_TITLE_H   # GroupPadTop and PadTop: the first row's top
 CELL_H = 202
@@ -169,7 +171,8 @@ def music_list_page():
               "m_SearchBtn": "TitleRect/SearchBtn", "m_TopBtn": "TopBtn",
               "m_MusicItem": "MusicItem", "m_DailyMusicItem": "DailyMusicItem", "m_OpenLocalPanelItem": "OpenLocalPanelItem",
               "GroupPadTop": ROWS_TOP, "PadTop": ROWS_TOP, "TopPos": TOP_POS}
-    header = node("Header", rect((0, 0), (0, TOP_POS), (0, 1), (0.5, 0), (1, 1)), children=[featured_card()])
+    meter = draw_card_item(r=rect((0, 10), (0, DRAW_H), (0, 0), (0.5, 0), (1, 0)))
+    header = node("Header", rect((0, 0), (0, TOP_POS), (0, 1), (0.5, 0), (1, 1)), children=[featured_card(), meter])
     title = node("TitleRect", top_band(LIST_TITLE_H, TOP_POS), [image([0.09, 0.08, 0.20, 1], raycast=True)], [
         header,
         filter_tab("AllSongsBtn", L_ALL, "All songs", 170),

@@ -3,13 +3,15 @@
 
 The panel is laid out for the 1024 x 2048 portrait canvas. From the top: the title bar, the cover, the
 song name, the three stars, the score with its new-record mark, the best score and the diamonds; below
-them the suggested songs, whose rows start 855 units down the list and slide up under a title bar that
-sticks 140 units from the top. The four ways on sit in a bar along the bottom, over the list.
+them the note meter of the card draws and the suggested songs, whose rows start 1005 units down the
+list and slide up under the meter and its title bar, which stick under the result's title. The four ways on sit in a bar along the bottom, over the list.
 
     python3 tools/gen_settlement_templates.py      # rewrites assets/templates/Settlement*.json
 """
 import json
 import os
+
+from gen_cards_templates import DRAW_H, draw_card_item
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "assets", "templates")
 
@@ -22,7 +24,7 @@ WHITE = [1, 1, 1, 1]
 MUTED = [0.72, 0.70, 0.86, 1]
 
 BAR_HEIGHT = 240      # the button bar along the bottom
-ROWS_TOP = 855        # GroupPadTop: first row's top below the list's top
+ROWS_TOP = 855 + DRAW_H  # GroupPadTop: first row's top below the list's top, under the note meter
 TITLE_HEIGHT = 60     # the list's title bar ends where the rows begin
 SONG_COMPLETE = 2701  # language table row of the caption of a finished song
 
@@ -126,12 +128,14 @@ def suggested_list():
     title = node("SongListTitle", rect((0, -(ROWS_TOP - TITLE_HEIGHT)), (1024, TITLE_HEIGHT), (0.5, 1), (0.5, 1)),
                  [image([0.09, 0.08, 0.20, 1])], [
                      label("SongListTitleText", "MORE SONGS FOR YOU", 34, (0, 0), (900, 50), MUTED),
-                     node("SongListTitleLine", rect((0, -TITLE_HEIGHT / 2 + 2), (1024, 4)), [image([1, 1, 1, 0.10])])])
+                     node("SongListTitleLine", rect((0, -TITLE_HEIGHT / 2 + 2), (1024, 4)), [image([1, 1, 1, 0.10])]),
+                     # The note meter rides on the title bar and sticks with it under the result's title.
+                     draw_card_item(r=rect((0, 0), (0, DRAW_H), (0, 1), (0.5, 0), (1, 1)), backdrop=INK)])
     view = node("SongList", stretch(), [image([0, 0, 0, 0], raycast=True)])
     return node("SettlementSongScroll", stretch(bottom=BAR_HEIGHT),
                 [{"type": "SettlementSongScroll", "m_Scroller": "SongList", "m_Title": "SongListTitle",
                   "m_MusicItem": "SettlementSongItem", "m_DailyMusicItem": "SettlementDailySongItem",
-                  "GroupPadTop": ROWS_TOP, "PadTop": 825, "TopPos": 685}],
+                  "GroupPadTop": ROWS_TOP, "PadTop": ROWS_TOP - 30, "TopPos": 685}],
                 [view, title])
 
 

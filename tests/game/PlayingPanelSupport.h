@@ -59,6 +59,13 @@ struct Analytics : engine::HostObject {
             events.push_back({engine::AsString(args[0]), engine::IsNull(args[1]) ? "" : engine::AsString(args[1])});
         return {};
     }
+    // The parameters of every event of that name, in the order sent.
+    std::vector<std::string> ParamsOf(const std::string& name) const {
+        std::vector<std::string> params;
+        for (const auto& e : events)
+            if (e.name == name) params.push_back(e.params);
+        return params;
+    }
     std::vector<std::string> Names() const {
         std::vector<std::string> n;
         for (const auto& e : events) n.push_back(e.name);

@@ -63,7 +63,7 @@ TEST_F(SettlementRenderTest, TheResultStarsButtonsAndSuggestedRowsAreDrawn) {
     EXPECT_GT(next.b, 0.8f) << "the next-song button, cyan, in the bottom bar";
     EXPECT_GT(next.g, 0.7f);
     // The first row's play button (a daily row, gold) sits just below the list's title.
-    const engine::Color play = pic.At(At(1024 - 28 - 100, 855 + 101));
+    const engine::Color play = pic.At(At(1024 - 28 - 100, list->GroupPadTop + 101));
     EXPECT_GT(play.r, 0.8f);
     EXPECT_GT(play.g, 0.6f);
 }

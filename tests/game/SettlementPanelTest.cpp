@@ -129,12 +129,7 @@ protected:
         sctrl = panel->GetCtrl<SettlementPanelCtrl>();
         return panel;
     }
-    std::vector<std::string> EventsNamed(const std::string& name) const {
-        std::vector<std::string> params;
-        for (const auto& e : analytics->events)
-            if (e.name == name) params.push_back(e.params);
-        return params;
-    }
+    std::vector<std::string> EventsNamed(const std::string& name) const { return analytics->ParamsOf(name); }
     SettlementSongScroll* List() const { return sctrl->SettlementSongScroll; }
 
     SettlementPanelCtrl* sctrl = nullptr;
@@ -532,7 +527,7 @@ TEST_F(SettlementPanelTest, ALargeCatalogueGivesTwelveRowsAndTheListShowsThemAsC
     engine::RecyclingListView* list = List()->m_Scroller;
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->CellCount(), 12);
-    EXPECT_FLOAT_EQ(list->PaddingLeading(), 855.0f);
+    EXPECT_FLOAT_EQ(list->PaddingLeading(), static_cast<float>(List()->GroupPadTop));
     ASSERT_FALSE(list->ActiveCells().empty());
     auto* cell = list->CellAt(0)->GetGameObject()->GetComponent<SettlementSongItem>();
     ASSERT_NE(cell, nullptr);
@@ -562,8 +557,10 @@ TEST_F(SettlementPanelTest, TheListTitleSlidesWithTheRowsAndSticksAtTheTop) {
     SettlementSongScroll* scroll = List();
     ASSERT_NE(scroll->m_Title, nullptr);
     const float restY = scroll->m_Title->AnchoredPosition().y;
-    EXPECT_FLOAT_EQ(scroll->m_ScrollerMaskPad.w, 825.0f);
-    const std::vector<TitleCase> cases = {{0, 0, 825}, {300, 300, 525}, {685, 685, 140}, {900, 685, 140}};
+    const float pad = static_cast<float>(scroll->PadTop);
+    EXPECT_FLOAT_EQ(scroll->m_ScrollerMaskPad.w, pad);
+    EXPECT_EQ(scroll->TopPos, 685);
+    const std::vector<TitleCase> cases = {{0, 0, pad}, {300, 300, pad - 300}, {685, 685, pad - 685}, {900, 685, pad - 685}};
     for (const TitleCase& c : cases) {
         SCOPED_TRACE(c.scrolled);
         scroll->m_Scroller->Content()->SetAnchoredPosition({0, c.scrolled});
@@ -620,7 +617,12 @@ TEST_F(SettlementPanelTest, CoversOfRowsScrolledIntoViewLoad) {
 
     // A drag up the screen brings the lower rows in; the covers come once the list rests.
     engine::GameObject* view = list->GetGameObject();
-    ASSERT_TRUE(driver.Drag(view, {0.0f, 900.0f}, 10));
+    // From a row near the bottom: the band above the rows (meter and title) does not scroll the list.
+    engine::Canvas::ForceUpdateCanvases();
+    const engine::UiRect shown = engine::RectTransform::Of(view)->WorldRect();
+    const glm::vec2 from{shown.x + shown.width / 2, shown.y + 200.0f};
+    driver.Drag(from, from + glm::vec2{0.0f, 900.0f}, 10);
+
     for (int i = 0; i < 100 && driver.Busy(); ++i) Step();
     for (int i = 0; i < 600 && list->IsScrolling(); ++i) Step();
     ASSERT_FALSE(list->IsScrolling());
@@ -689,7 +691,7 @@ TEST_F(SettlementPanelTest, TheTemplateBindsEveryElementAndKeepsTheResultClearOf
     EXPECT_EQ(sctrl->StarList.size(), 3u);
     // Screen y grows upwards: the rows begin below every result element, the buttons lie under the list.
     const engine::UiRect list = engine::RectTransform::Of(List()->m_Scroller->GetGameObject())->WorldRect();
-    const float rowsTop = list.y + list.height - 855.0f;
+    const float rowsTop = list.y + list.height - static_cast<float>(List()->GroupPadTop);
     for (engine::Component* c : std::initializer_list<engine::Component*>{
              sctrl->MusicImage, sctrl->ScoreNumText, sctrl->BestScoreText, sctrl->AddDiamondNumText, sctrl->NewRect,
              sctrl->StarList[0], sctrl->StarList[2], sctrl->TitleImageRect}) {

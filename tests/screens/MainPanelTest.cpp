@@ -167,9 +167,11 @@ TEST_F(MainPanelTest, TheTitleSticksAtTopPosAndTheMaskFollowsIt) {
     MusicListDataMgr::Instance()->OnInit(big + "]");
     OpenHome();
     MusicListPanel* list = List();
+    const int templateTopPos = list->TopPos;
     list->TopPos = 890;
     list->PadTop = 943;
-    const float base = list->TitleRect->AnchoredPosition().y - std::min<float>(list->MusicListScroller->ScrollPosition(), 653);
+    const float base =
+        list->TitleRect->AnchoredPosition().y - std::min<float>(list->MusicListScroller->ScrollPosition(), templateTopPos);
     list->MusicListScroller->SetScrollPosition(900);
     list->OnPlaceTitle();
     EXPECT_FLOAT_EQ(list->TitleRect->AnchoredPosition().y, base + 890);
