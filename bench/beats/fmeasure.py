@@ -57,7 +57,7 @@ def metrical_levels(ref):
     if not gaps:
         return [ref]
     period = gaps[len(gaps) // 2]
-    if period >= 0.4:
+    if period >= 0.4 - 1e-3:  # 150 BPM is played as itself; its gaps read a hair under 0.4 s
         return [ref]
     return [ref[0::2], ref[1::2]]
 
