@@ -8,10 +8,13 @@
 namespace dravo {
 namespace {
 
-constexpr double kTargetRate = 11025.0;
+// Onsets need no more than the lowest 2.7 kHz (the flux of hats and cymbals shows there too): at
+// 5.5 kHz a 46 ms spectrum is 256 points, a quarter of the work of 11 kHz at 10 ms, for the same
+// accuracy on the development set.
+constexpr double kTargetRate = 5512.5;
 constexpr int kBands = 40;
 constexpr double kWindowSeconds = 0.046;
-constexpr double kHopSeconds = 0.010;
+constexpr double kHopSeconds = 0.0116;
 constexpr double kLowestHz = 30.0;
 constexpr float kCompression = 100.0f;  // log(1 + k * magnitude)
 
@@ -34,7 +37,7 @@ OnsetEnvelope::OnsetEnvelope(int sampleRate, int channels) : m_Channels(std::max
     if (sampleRate <= 0 || m_Channels <= 0) return;
     m_Decimation = std::max(1, static_cast<int>(std::lround(sampleRate / kTargetRate)));
     m_Rate = static_cast<double>(sampleRate) / m_Decimation;
-    // About 46 ms of sound per spectrum, a spectrum every 10 ms.
+    // About 46 ms of sound per spectrum, a spectrum about every 12 ms.
     m_Size = 256;
     while (m_Size < m_Rate * kWindowSeconds) m_Size *= 2;
     m_Hop = std::max(1, static_cast<int>(std::lround(m_Rate * kHopSeconds)));
@@ -152,6 +155,11 @@ void OnsetEnvelope::HandOver() const {
     m_Changed.wait(lock, [this] { return m_Queue.size() < 8; });
     m_Queue.push_back(std::move(m_Mixed));
     m_Mixed.clear();
+    if (!m_Spare.empty()) {
+        m_Mixed = std::move(m_Spare.back());
+        m_Spare.pop_back();
+        m_Mixed.clear();
+    }
     lock.unlock();
     m_Changed.notify_all();
 }
@@ -168,6 +176,7 @@ void OnsetEnvelope::Work() {
         m_Changed.notify_all();
         Analyse(mono);
         lock.lock();
+        m_Spare.push_back(std::move(mono));  // the caller mixes into it again
         m_Busy = false;
         m_Changed.notify_all();
     }

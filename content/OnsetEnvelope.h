@@ -1,7 +1,7 @@
 #pragma once
-// Onset strength of a song, one value every 10 ms: log-magnitude spectral flux over a mel filter
-// bank, computed as the samples arrive (any block size), on a mono mix decimated to about 11 kHz
-// so the cost does not depend on the file's rate or channel count. The spectra are taken on a
+// Onset strength of a song, one value about every 12 ms: log-magnitude spectral flux over a mel
+// filter bank, computed as the samples arrive (any block size), on a mono mix decimated to about
+// 5.5 kHz so the cost does not depend on the file's rate or channel count. The spectra are taken on a
 // worker thread while the caller decodes the next block, so a song read once costs little more
 // than its decoding.
 #include <condition_variable>
@@ -66,6 +66,7 @@ private:
     mutable std::mutex m_Mutex;
     mutable std::condition_variable m_Changed;
     mutable std::deque<std::vector<float>> m_Queue;
+    mutable std::vector<std::vector<float>> m_Spare;  // analysed blocks, their memory reused
     std::thread m_Worker;  // runs from construction while there is anything to analyse
     bool m_Busy = false;
     bool m_Stop = false;
