@@ -42,13 +42,16 @@ PY
 )
   read -r -a row <<< "$("$here/compare.sh" "$dravo" "$work" "$id" "$work/$id.wav" "$work/$id.ref")"
   hit=$(python3 "$here/fmeasure.py" "$work/$id.platforms" "$work/$id.precise" --recall)
-  printf "%-24s %6s %8s %8s %8s %10s\n" "$id" "$bpm" "${row[@]}" "$hit" | tee -a "$work/table"
+  printf "%-24s %6s %8s %8s %8s %10s\n" "$id" "$bpm" "${row[@]}" "$hit" | tee -a "$work/catalogue"
 done
 python3 "$here/synth.py" "$work/synth"
 for ref in "$work"/synth/*.ref; do
   name=$(basename "$ref" .ref)
   read -r -a row <<< "$("$here/compare.sh" "$dravo" "$work" "$name" "$work/synth/$name.wav" "$ref")"
   bpm=$(python3 -c 'import sys; t=[float(l) for l in open(sys.argv[1])]; g=sorted(b-a for a,b in zip(t,t[1:])); print(f"{60/g[len(g)//2]:.2f}")' "$ref")
-  printf "%-24s %6s %8s %8s %8s %10s\n" "$name" "$bpm" "${row[@]}" "" | tee -a "$work/table"
+  printf "%-24s %6s %8s %8s %8s %10s\n" "$name" "$bpm" "${row[@]}" "" | tee -a "$work/synthesised"
 done
-awk '{c+=$3; p+=$4; a+=$5; n++} END {if (n) printf "%-24s %6s %8.3f %8.3f %8.3f\n", "mean", "", c/n, p/n, a/n}' "$work/table"
+mean() { awk -v what="$1" '{c+=$3; p+=$4; a+=$5; n++} END {if (n) printf "%-24s %6s %8.3f %8.3f %8.3f\n", what, "", c/n, p/n, a/n}' "${@:2}"; }
+mean "mean, catalogue" "$work/catalogue"
+mean "mean, synthesised" "$work/synthesised"
+mean "mean, all" "$work/catalogue" "$work/synthesised"
