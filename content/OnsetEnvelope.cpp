@@ -38,8 +38,10 @@ OnsetEnvelope::OnsetEnvelope(int sampleRate, int channels) : m_Channels(std::max
     m_Decimation = std::max(1, static_cast<int>(std::lround(sampleRate / kTargetRate)));
     m_Rate = static_cast<double>(sampleRate) / m_Decimation;
     // About 46 ms of sound per spectrum, a spectrum about every 12 ms.
+    // The power of two nearest that length: a 96 kHz file decimates to 5.6 kHz, where 256 points
+    // are 45 ms, and should not get a spectrum twice as long.
     m_Size = 256;
-    while (m_Size < m_Rate * kWindowSeconds) m_Size *= 2;
+    while (m_Size * M_SQRT2 < m_Rate * kWindowSeconds) m_Size *= 2;
     m_Hop = std::max(1, static_cast<int>(std::lround(m_Rate * kHopSeconds)));
 
     m_Fft = std::make_unique<Fft>();
