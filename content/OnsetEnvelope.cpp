@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <system_error>
 
 namespace dravo {
 namespace {
@@ -89,7 +90,11 @@ OnsetEnvelope::OnsetEnvelope(int sampleRate, int channels) : m_Channels(std::max
     }
     m_Previous.assign(kBands, 0.0f);
     m_Current.assign(kBands, 0.0f);
-    m_Worker = std::thread([this] { Work(); });
+    try {
+        m_Worker = std::thread([this] { Work(); });
+    } catch (const std::system_error&) {
+        // No thread to be had: the caller analyses as it feeds, slower but the same.
+    }
 }
 
 OnsetEnvelope::~OnsetEnvelope() {
@@ -145,6 +150,11 @@ void OnsetEnvelope::Feed(const int16_t* samples, int64_t frames) {
     for (; f < frames; ++f) {
         m_Accumulated += frameSum(samples + f * channels);
         ++m_AccumulatedCount;
+    }
+    if (!m_Worker.joinable()) {
+        Analyse(m_Mixed);
+        m_Mixed.clear();
+        return;
     }
     // Handed over in blocks of about half a second, so tiny feeds do not each wake the worker.
     if (m_Mixed.size() >= static_cast<size_t>(m_Rate / 2)) HandOver();
