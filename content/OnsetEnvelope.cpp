@@ -10,8 +10,8 @@ namespace dravo {
 namespace {
 
 // Onsets need no more than the lowest 2.7 kHz (the flux of hats and cymbals shows there too): at
-// 5.5 kHz a 46 ms spectrum is 256 points, a quarter of the work of 11 kHz at 10 ms, for the same
-// accuracy on the development set.
+// 5.5 kHz a 46 ms spectrum is 256 points, and one every 11.6 ms is under half the work of 512
+// points every 10 ms at 11 kHz, for the same accuracy on the development set.
 constexpr double kTargetRate = 5512.5;
 constexpr int kBands = 40;
 constexpr double kWindowSeconds = 0.046;
@@ -38,9 +38,9 @@ OnsetEnvelope::OnsetEnvelope(int sampleRate, int channels) : m_Channels(std::max
     if (sampleRate <= 0 || m_Channels <= 0) return;
     m_Decimation = std::max(1, static_cast<int>(std::lround(sampleRate / kTargetRate)));
     m_Rate = static_cast<double>(sampleRate) / m_Decimation;
-    // About 46 ms of sound per spectrum, a spectrum about every 12 ms.
-    // The power of two nearest that length: a 96 kHz file decimates to 5.6 kHz, where 256 points
-    // are 45 ms, and should not get a spectrum twice as long.
+    // About 46 ms of sound per spectrum (the power of two nearest: a 96 kHz file decimates to
+    // 5.6 kHz, where 256 points are 45 ms, and should not get a spectrum twice as long), a
+    // spectrum about every 12 ms.
     m_Size = 256;
     while (m_Size * M_SQRT2 < m_Rate * kWindowSeconds) m_Size *= 2;
     m_Hop = std::max(1, static_cast<int>(std::lround(m_Rate * kHopSeconds)));

@@ -1,9 +1,9 @@
 #pragma once
 // Onset strength of a song, one value about every 12 ms: log-magnitude spectral flux over a mel
 // filter bank, computed as the samples arrive (any block size), on a mono mix decimated to about
-// 5.5 kHz so the cost does not depend on the file's rate or channel count. The spectra are taken on a
-// worker thread while the caller decodes the next block, so a song read once costs little more
-// than its decoding.
+// 5.5 kHz so the cost does not depend on the file's rate or channel count. The spectra are taken
+// on a worker thread while the caller decodes the next block, so a song read once takes little
+// longer than its decoding.
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -34,7 +34,7 @@ public:
     double FrameTime(double i) const;
 
 private:
-    void Analyse(const std::vector<float>& mono);  // on the worker
+    void Analyse(const std::vector<float>& mono);  // on the worker (or the caller, without one)
     void AnalyseFrame(const float* x);
     void HandOver() const;  // the mixed samples so far to the worker
     void Work();
