@@ -70,23 +70,36 @@ std::vector<TrackedBeat> BeatTracker::Beats() const {
     const std::vector<float> period = EstimateLocalPeriods(onset, rate, m_Settings.tempo);
 
     // Best score of a beat sequence ending on each frame: its onset plus the best earlier
-    // sequence, less a penalty for a spacing unlike the local period.
+    // sequence, less a penalty for a spacing unlike the local period. The period is read over a
+    // window of several seconds, so near a change of tempo it moves before the music does (and
+    // after): there a spacing as long as the period on either side of the window costs nothing,
+    // and the beats stay on the onsets up to the change.
     std::vector<double> score(static_cast<size_t>(n));
     std::vector<int> previous(static_cast<size_t>(n), -1);
     const double tightness = m_Settings.tightness;
     const float longest = *std::max_element(period.begin(), period.end());
     std::vector<double> logSpacing(static_cast<size_t>(2.0 * longest) + 3, 0.0);
     for (size_t d = 1; d < logSpacing.size(); ++d) logSpacing[d] = std::log(static_cast<double>(d));
+    const int reach = std::max(1, static_cast<int>(std::lround(m_Settings.tempo.windowSeconds * rate / 2)));
     for (int t = 0; t < n; ++t) {
-        const double tau = period[static_cast<size_t>(t)];
-        const double logTau = std::log(tau);
-        const int from = std::max(0, t - static_cast<int>(std::lround(2.0 * tau)));
-        const int to = t - static_cast<int>(std::lround(0.5 * tau));
+        const double here = period[static_cast<size_t>(t)];
+        const double before = period[static_cast<size_t>(std::max(0, t - reach))];
+        const double after = period[static_cast<size_t>(std::min(n - 1, t + reach))];
+        const double shortest = std::min({here, before, after}), longestHere = std::max({here, before, after});
+        const double logHere = std::log(here), logBefore = std::log(before), logAfter = std::log(after);
+        const int from = std::max(0, t - static_cast<int>(std::lround(2.0 * longestHere)));
+        const int to = t - static_cast<int>(std::lround(0.5 * shortest));
         double best = 0;
         int arg = -1;
         for (int p = from; p <= to; ++p) {
-            double lr = logSpacing[static_cast<size_t>(t - p)] - logTau;
-            double v = score[static_cast<size_t>(p)] - tightness * lr * lr;
+            const double ls = logSpacing[static_cast<size_t>(t - p)];
+            double lr = ls - logHere;
+            double off = lr * lr;
+            lr = ls - logBefore;
+            off = std::min(off, lr * lr);
+            lr = ls - logAfter;
+            off = std::min(off, lr * lr);
+            double v = score[static_cast<size_t>(p)] - tightness * off;
             if (v > best) {
                 best = v;
                 arg = p;

@@ -7,6 +7,15 @@
 #include <limits>
 
 namespace dravo {
+namespace {
+
+std::vector<double> Hann(int n) {
+    std::vector<double> w(static_cast<size_t>(std::max(n, 0)));
+    for (int i = 0; i < n; ++i) w[static_cast<size_t>(i)] = 0.5 - 0.5 * std::cos(2.0 * M_PI * (i + 0.5) / n);
+    return w;
+}
+
+}  // namespace
 
 std::vector<float> EstimateLocalPeriods(const std::vector<float>& envelope, double frameRate,
                                         const TempoSettings& st) {
@@ -39,6 +48,9 @@ std::vector<float> EstimateLocalPeriods(const std::vector<float>& envelope, doub
     kiss_fftr_cfg inverse = kiss_fftr_alloc(fftSize, 1, nullptr, nullptr);
     std::vector<float> fftIn(static_cast<size_t>(fftSize));
     std::vector<kiss_fft_cpx> spectrum(static_cast<size_t>(fftSize / 2 + 1));
+    const int full = 2 * half;
+    const std::vector<double> fullWindow = Hann(full);
+    std::vector<double> edgeWindow;
     for (int k = 0; k < blocks; ++k) {
         const int a = std::max(0, centres[static_cast<size_t>(k)] - half);
         const int b = std::min(frames, centres[static_cast<size_t>(k)] + half);
@@ -47,10 +59,10 @@ std::vector<float> EstimateLocalPeriods(const std::vector<float>& envelope, doub
         double mean = 0;
         for (int i = 0; i < n; ++i) mean += envelope[static_cast<size_t>(a + i)];
         mean /= std::max(n, 1);
-        for (int i = 0; i < n; ++i) {
-            double w = 0.5 - 0.5 * std::cos(2.0 * M_PI * (i + 0.5) / n);
-            segment[static_cast<size_t>(i)] = (envelope[static_cast<size_t>(a + i)] - mean) * w;
-        }
+        // Windowed; every block but those at the ends is full length, so its window is made once.
+        const std::vector<double>& window = n == full ? fullWindow : (edgeWindow = Hann(n));
+        for (int i = 0; i < n; ++i)
+            segment[static_cast<size_t>(i)] = (envelope[static_cast<size_t>(a + i)] - mean) * window[static_cast<size_t>(i)];
         // The autocorrelation through the power spectrum; unbiased: a long lag has fewer products.
         std::fill(fftIn.begin(), fftIn.end(), 0.0f);
         for (int i = 0; i < n; ++i) fftIn[static_cast<size_t>(i)] = static_cast<float>(segment[static_cast<size_t>(i)]);

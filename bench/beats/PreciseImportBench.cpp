@@ -57,21 +57,32 @@ const std::string& ImportSong() {
     return path;
 }
 
-void Report(benchmark::State& state) {
+double ProcessCpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// Peak memory, and the processor time of all threads an import took (the tracker analyses on a
+// worker thread beside the decoder, which the wall time alone does not show).
+void Report(benchmark::State& state, double cpuBefore) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_RSS_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    state.counters["all_threads_cpu_ms"] = (ProcessCpuMs() - cpuBefore) / static_cast<double>(state.iterations());
 }
 
 void BM_ImportDecodeOnly(benchmark::State& state) {
     const std::string& file = ImportSong();
+    const double cpu = ProcessCpuMs();
     for (auto _ : state) {
         auto clip = engine::LoadEncodedAudioFile(file, "song");
         int64_t frames = 0;
         clip->ForEachBlock(clip->SampleRate(), [&](const int16_t*, int64_t n) { frames += n; });
         benchmark::DoNotOptimize(frames);
     }
-    Report(state);
+    Report(state, cpu);
 }
 BENCHMARK(BM_ImportDecodeOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -81,6 +92,7 @@ void BM_ImportPrecise(benchmark::State& state) {
     dravo::DravoSettings::Instance()->SetBeatDetectorForThisStart(dravo::BeatDetectorKind::Precise);
     dravo::NetworkManager* net = dravo::NetworkManager::Instance();
     size_t beats = 0;
+    const double cpu = ProcessCpuMs();
     for (auto _ : state) {
         auto clip = engine::LoadEncodedAudioFile(file, "song");
         auto found = net->DetectBeats(*clip);
@@ -88,7 +100,7 @@ void BM_ImportPrecise(benchmark::State& state) {
         net->SaveBeatsToJson(found);
     }
     state.counters["beats"] = static_cast<double>(beats);
-    Report(state);
+    Report(state, cpu);
     engine::World::Instance().Reset();
     dravo::SingletonRegistry::ResetAll();
 }

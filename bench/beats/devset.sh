@@ -27,14 +27,7 @@ for dir in "$songs"/*/; do
   if [ ${#tracks[@]} -gt 1 ]; then sox -m "${tracks[@]}" "$work/$name.wav" 2>/dev/null; else sox "${tracks[0]}" "$work/$name.wav"; fi
   python3 "$here/miditempo.py" "$dir/notes.mid" > "$work/$name.ref"
   bpm=$(python3 "$here/miditempo.py" "$dir/notes.mid" --bpm)
-  row=()
-  for mode in classic precise; do
-    "$dravo" --data-dir "$work/data" --print-device-score "$work/$name.wav" --beat-detector $mode \
-      | python3 -c 'import json,sys; [print(r["st"]/1000) for r in json.load(sys.stdin)]' > "$work/$name.$mode"
-    row+=("$(python3 "$here/fmeasure.py" "$work/$name.ref" "$work/$name.$mode")")
-  done
-  aubio beat "$work/$name.wav" 2>/dev/null > "$work/$name.aubio"
-  row+=("$(python3 "$here/fmeasure.py" "$work/$name.ref" "$work/$name.aubio")")
+  read -r -a row <<< "$("$here/compare.sh" "$dravo" "$work" "$name" "$work/$name.wav" "$work/$name.ref")"
   printf "%-24s %6s %8s %8s %8s\n" "$name" "$bpm" "${row[@]}" | tee -a "$work/table"
 done
 awk '{c+=$3; p+=$4; a+=$5; n++} END {if (n) printf "%-24s %6s %8.3f %8.3f %8.3f\n", "mean", "", c/n, p/n, a/n}' "$work/table"

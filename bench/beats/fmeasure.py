@@ -4,8 +4,9 @@ reference counts once, beats in the first seconds are left out. The reference is
 the metrical level whose period lies in 0.4 to 0.8 s: every beat up to 150 BPM, every second beat
 above it (the better of the two phases).
 
-    fmeasure.py REF DET [--tolerance 0.07] [--skip 5]
-REF and DET are files of times in seconds, one a line (extra columns ignored)."""
+    fmeasure.py REF DET [--tolerance 0.07] [--skip 5] [--recall]
+REF and DET are files of times in seconds, one a line (extra columns ignored). With --recall it
+prints the share of REF's times that have a detection on them instead (REF taken as it is)."""
 import argparse
 
 
@@ -21,11 +22,7 @@ def read_times(path):
     return sorted(out)
 
 
-def f_measure(ref, det, tolerance):
-    if not ref and not det:
-        return 1.0
-    if not ref or not det:
-        return 0.0
+def matches(ref, det, tolerance):
     matched = 0
     j = 0
     used = [False] * len(det)
@@ -41,6 +38,15 @@ def f_measure(ref, det, tolerance):
         if best is not None:
             used[best] = True
             matched += 1
+    return matched
+
+
+def f_measure(ref, det, tolerance):
+    if not ref and not det:
+        return 1.0
+    if not ref or not det:
+        return 0.0
+    matched = matches(ref, det, tolerance)
     precision = matched / len(det)
     recall = matched / len(ref)
     return 0.0 if matched == 0 else 2 * precision * recall / (precision + recall)
@@ -51,7 +57,7 @@ def metrical_levels(ref):
     if not gaps:
         return [ref]
     period = gaps[len(gaps) // 2]
-    if period >= 0.4:
+    if period >= 0.4 - 1e-3:  # 150 BPM is played as itself; its gaps read a hair under 0.4 s
         return [ref]
     return [ref[0::2], ref[1::2]]
 
@@ -68,7 +74,13 @@ def main():
     p.add_argument("det")
     p.add_argument("--tolerance", type=float, default=0.07)
     p.add_argument("--skip", type=float, default=5.0)
+    p.add_argument("--recall", action="store_true")
     a = p.parse_args()
+    if a.recall:
+        ref = [t for t in read_times(a.ref) if t >= a.skip]
+        det = [t for t in read_times(a.det) if t >= a.skip]
+        print(f"{matches(ref, det, a.tolerance) / len(ref) if ref else 0.0:.3f}")
+        return
     print(f"{score(read_times(a.ref), read_times(a.det), a.tolerance, a.skip):.3f}")
 
 

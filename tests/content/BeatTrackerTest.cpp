@@ -116,21 +116,38 @@ TEST(BeatTrackerTest, EveryFourthLoudClickIsAnAccent) {
     EXPECT_EQ(wrong, 0);
 }
 
-TEST(BeatTrackerTest, ATempoChangeIsFollowedWithinFourBeats) {
-    std::vector<Click> clicks = Steady(1.0, 20.0, 100.0);
-    const double change = clicks.back().at + 60.0 / 130.0;
-    std::vector<Click> fast = Steady(change, 40.0, 130.0);
-    clicks.insert(clicks.end(), fast.begin(), fast.end());
-    auto beats = Track(Clicks(41.0, 44100, 2, clicks), 44100, 2);
-    ExpectOnClicks(beats, clicks, change + 4 * 60.0 / 130.0 - 0.01, 0.010, "after the change");
-    std::vector<Click> before(clicks.begin(), clicks.begin() + static_cast<std::ptrdiff_t>(clicks.size() - fast.size()));
-    std::vector<CustomMusic> early;
-    // The local tempo is read over a few seconds, so the last beats before a change may lean.
-    for (const CustomMusic& b : beats)
-        if (b.noteTime < change - 3.0) early.push_back(b);
-    before.erase(std::remove_if(before.begin(), before.end(), [&](const Click& c) { return c.at >= change - 3.0; }),
-                 before.end());
-    ExpectOnClicks(early, before, 0.0, 0.010, "before the change");
+// The local tempo is read over several seconds; the beats still keep to the clicks right up to
+// the change and from the first beats after it, faster or slower.
+TEST(BeatTrackerTest, ATempoChangeIsFollowedToTheBeat) {
+    for (auto [from, to] : {std::pair{100.0, 130.0}, std::pair{130.0, 100.0}, std::pair{90.0, 150.0}}) {
+        SCOPED_TRACE(testing::Message() << from << " to " << to << " BPM");
+        std::vector<Click> clicks = Steady(1.0, 20.0, from);
+        const double change = clicks.back().at + 60.0 / to;
+        std::vector<Click> after = Steady(change, 40.0, to);
+        clicks.insert(clicks.end(), after.begin(), after.end());
+        auto beats = Track(Clicks(41.0, 44100, 2, clicks), 44100, 2);
+        ExpectOnClicks(beats, clicks, 0.0, 0.010, "before and after the change");
+    }
+}
+
+// The decoder's block size is its own business: the onset envelope is the same whether the
+// samples come one frame at a time, in odd blocks that split the decimation's groups, or at once.
+TEST(BeatTrackerTest, TheOnsetEnvelopeDoesNotDependOnTheBlockSize) {
+    const int rate = 96000, channels = 6;
+    const std::vector<int16_t> samples = Clicks(6.0, rate, channels, Steady(0.5, 6.0, 120.0));
+    const int64_t frames = static_cast<int64_t>(samples.size()) / channels;
+    auto envelope = [&](int64_t block) {
+        dravo::OnsetEnvelope onsets(rate, channels);
+        for (int64_t at = 0; at < frames; at += block)
+            onsets.Feed(samples.data() + at * channels, std::min(block, frames - at));
+        return std::pair{onsets.Strength(), onsets.Level()};
+    };
+    const auto whole = envelope(frames);
+    ASSERT_GT(whole.first.size(), 500u);
+    for (int64_t block : {int64_t{1}, int64_t{7}, int64_t{4000}, int64_t{rate}}) {
+        SCOPED_TRACE(block);
+        EXPECT_EQ(envelope(block), whole);
+    }
 }
 
 TEST(BeatTrackerTest, SilenceAndNothingGiveNoBeats) {
