@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/AppPaths.h"
+#include "core/PathConfig.h"
 #include "core/Singleton.h"
 #include "core/Tools.h"
 #include "core/events/EventManager.h"
@@ -46,6 +47,7 @@ void BootGame(const Options& opt, const BootPaths& paths) {
     hostConfig.dataDir = dravo::AppPaths::DataFolder();
     hostConfig.musicDir = opt.musicDir.empty() ? host::DefaultMusicDir() : opt.musicDir;
     hostConfig.version = DRAVO_VERSION;
+    hostConfig.storePageUrl = dravo::PathConfig::StorePage();
     hostConfig.simulateAds = opt.simulateAds;
     hostConfig.noAdsAvailable = opt.noAdsAvailable;
     host::RegisterDesktopHost(hostConfig);

@@ -191,6 +191,12 @@ constexpr int kLangSongComplete = 2701;  // Song complete
 constexpr int kLangSongFailed = 2702;  // Song failed
 constexpr int kLangGaveUp = 2703;  // You gave up
 
+// Settings page: the device songs' beat detector and the audio offset
+constexpr int kLangBeatDetector = 3101;  // Beat detector
+constexpr int kLangBeatDetectorClassic = 3102;  // Classic
+constexpr int kLangBeatDetectorPrecise = 3103;  // Precise
+constexpr int kLangAudioOffset = 3104;  // Audio offset
+
 // First id of the chat tables' texts.
 constexpr int kLangChatFirstId = 20000;
 
