@@ -22,8 +22,8 @@ public:
             double ms = args.size() > 1 ? engine::AsNumber(args[1]) : 0.0;
             const int length = std::isfinite(ms) ? static_cast<int>(std::clamp(ms, 0.0, 5000.0)) : 0;
             engine::IPlatform* platform = engine::CurrentPlatform();
-            const bool felt = platform && platform->Vibrate(length);
-            engine::Log::Info("vibrate " + std::to_string(length) + " ms" + (felt ? " (controller)" : " (no controller)"));
+            engine::Log::Info("vibrate " + std::to_string(length) + " ms");
+            if (platform && platform->Vibrate(length)) engine::Log::Info("the game controller rumbles");
             return {};
         }
         if (method == "BrovikGetVersionName") return m_Cfg.version;

@@ -5,6 +5,7 @@
 #include "MainPanelSupport.h"
 #include <fstream>
 
+#include "core/AppPaths.h"
 #include "core/PathConfig.h"
 #include "core/events/EventManager.h"
 #include "game/SettlementPanel.h"
@@ -42,6 +43,11 @@ class SettingPageTest : public screentest::MainPanelTest {
 protected:
     void SetUp() override {
         MainPanelTest::SetUp();
+        // The settings file is written: into a folder of the test's own.
+        dataFolder = audioRoot / "data";
+        std::filesystem::create_directories(dataFolder);
+        AppPaths::SetDataFolder(dataFolder.string());
+        DravoSettings::Instance()->Reload();
         RegisterSettingPanels();
         tools = std::make_shared<ToolsHost>();
         tools->self = tools;
@@ -58,6 +64,7 @@ protected:
     void TearDown() override {
         SettingPanel::OpenUrl = {};
         engine::AudioMixer::Instance().SetMasterVolume(1.0f);
+        AppPaths::SetDataFolder("");
         MainPanelTest::TearDown();
     }
     static std::string ReadAsset(const std::string& rel) {
@@ -82,6 +89,7 @@ protected:
     }
 
     std::shared_ptr<ToolsHost> tools;
+    std::filesystem::path dataFolder;
     std::vector<std::string> opened;
     int languageNotices = 0;
 };
@@ -130,6 +138,7 @@ TEST_F(SettingPageTest, TheBeatDetectorSwitchIsKeptInTheSettingsFile) {
     EXPECT_FALSE(Selected(page->m_BeatDetectorBtn)) << "classic is the default";
     ASSERT_TRUE(Tap(page->m_BeatDetectorBtn));
     EXPECT_TRUE(Selected(page->m_BeatDetectorBtn));
+    EXPECT_TRUE(std::filesystem::exists(dataFolder / DravoSettings::kFileName));
     DravoSettings::Instance()->Reload();
     EXPECT_EQ(DravoSettings::Instance()->BeatDetector(), BeatDetectorKind::Precise);
     ASSERT_TRUE(Tap(page->m_BeatDetectorBtn));
