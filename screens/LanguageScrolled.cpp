@@ -1,5 +1,6 @@
 #include "screens/LanguageScrolled.h"
 
+#include "data/PlayerDataMgr.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RecyclingListView.h"
 #include "engine/ui/RectMask2D.h"
@@ -29,6 +30,10 @@ void LanguageScrolled::Start() {
     if (!m_Scrolled) return;
     m_Scrolled->SetDataSource(this);
     m_Scrolled->ReloadData();
+    // The marked row is in view: languages at the end of the list (Hindi) start below the screen.
+    if (std::optional<GlobalEnum::LangType> current = LangTypeFromString(PlayerDataMgr::Instance()->Lang());
+        current && static_cast<int>(*current) > 8)
+        m_Scrolled->JumpToIndex(static_cast<int>(*current) - 8);
 }
 
 void LanguageScrolled::OnDestroy() {

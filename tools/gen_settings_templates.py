@@ -5,7 +5,8 @@ rating panel and the tuning panel.
 Laid out for the 1024 x 2048 portrait canvas in the home screen's look (deep indigo, cyan, gold and pink
 accents, round discs). The settings page fills the main panel's page area with one card per setting; the
 language, rating and tuning screens are panels of their own. Every fixed label is a row of the language
-table, shown in English until the table is read; the texts set by code (language names, the version, the
+table in the player's language and that language's font, shrunk where it would not fit its box, and shown
+in English until the table is read; the texts set by code (language names, the version, the
 tuning titles) start empty.
 
     python3 tools/gen_settings_templates.py              # rewrites assets/templates/
@@ -53,7 +54,9 @@ def english(lang_id):
 
 
 def local_text(name, lang_id, size, r, color=WHITE, alignment=4):
-    return node(name, r, [text(english(lang_id), size, color, alignment), {"type": "LocalTextCommon", "m_LangId": lang_id}])
+    """A label of the language table in the player's language and its font, shrunk to fit its box."""
+    return node(name, r, [text(english(lang_id), size, color, alignment, "Wrap"),
+                          {"type": "LocalTextMeshCommon", "m_LangId": lang_id}])
 
 
 def turned(n, degrees):
