@@ -7,6 +7,7 @@
 
 #include "core/UIConst.h"
 #include "data/GameDataMgr.h"
+#include "data/PlayerDataMgr.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/log/Log.h"
 #include "engine/ui/InputField.h"
@@ -119,7 +120,9 @@ void DebuggingPanel::OnWriteTitles() {
         if (std::optional<std::string> local = LocalTextCommon::TextInPlayerLanguage(LocalTextCommon::FindRow(tuning.langId), tuning.langId);
             local && !local->empty())
             head = *local;
-        title->SetText(head + number);
+        // In Arabic the number is kept left to right, so that its sign stays in front of it.
+        const bool rightToLeft = PlayerDataMgr::Instance()->Lang() == "AR";
+        title->SetText(rightToLeft ? head + "\u2066" + number + "\u2069" : head + number);
     }
 }
 
