@@ -2,13 +2,15 @@
 // visible text takes its new row and font, is shaped again and drawn in the next frame. Measured as
 // the wall time of the switch plus that one frame (update, layout, shaping, drawing) in the window
 // backend offscreen, over the seventeen languages in turn, with the song list page and with the
-// settings page in front. Needs the offscreen video driver (SDL_VIDEODRIVER=offscreen).
+// settings page in front; and the memory every language's fonts and glyphs add to a start in English.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,15 @@ fs::path ReturningDataDir() {
                             dir.string() + "' > /dev/null 2>&1";
     if (std::system(cmd.c_str()) != 0) return {};
     return dir;
+}
+
+// A line of /proc/self/status in MB (VmRSS now, VmHWM the peak so far).
+double StatusMB(const char* key) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(key, 0) == 0) return std::strtod(line.c_str() + std::strlen(key) + 1, nullptr) / 1024.0;
+    return 0.0;
 }
 
 int VisibleTexts() {
@@ -90,6 +101,7 @@ void BM_SwitchLanguageWithTheHomeScreenOpen(benchmark::State& state) {
     if (settingsPage) mgr->GetPanel<dravo::UIMainPanel>()->OnSetPanelType(dravo::GlobalEnum::MainPanelType::Settings);
     for (int i = 0; i < 30; ++i) loop.Step();  // settled: every page text shaped once
     platform->SetTargetFrameRate(0);          // no waiting out the frame: only the work is timed
+    const double englishMB = StatusMB("VmRSS:");
 
     int next = 0;
     double worst = 0.0, total = 0.0;
@@ -110,6 +122,8 @@ void BM_SwitchLanguageWithTheHomeScreenOpen(benchmark::State& state) {
     state.counters["mean_ms"] = switches ? 1000.0 * total / switches : 0.0;
     state.counters["worst_ms"] = 1000.0 * worst;
     state.counters["budget_ms"] = 50;
+    // Every language shown at least once: the peak above the start in English (budget 40 MB).
+    state.counters["peak_above_english_MB"] = StatusMB("VmHWM:") - englishMB;
     state.SetLabel(settingsPage ? "settings page" : "song list page");
     app::ShutdownGame();
     engine::SetCurrentPlatform(nullptr);
