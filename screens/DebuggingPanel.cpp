@@ -13,6 +13,9 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "screens/SettingTypes.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "ui/LayoutMirror.h"
 #include "ui/LocalTextCommon.h"
 #include "ui/UIButton.h"
 #include "ui/UIEvent.h"
@@ -32,6 +35,8 @@ void DebuggingPanel::OnOpen(UIOpenParameterPtr param) {
     if (!m_Ctrl || wasOpen || !mgr || !mgr->IsOpen(this)) return;
     m_Param = std::dynamic_pointer_cast<DebuggingPanelParam>(param ? param : mOpenParam);
     mOpenParam.reset();
+    for (const char* part : {"Rows", "TitleBar"})
+        if (engine::Transform* t = m_Ctrl->GetTransform().Find(part)) FollowWritingDirection(t->GetGameObject(), m_Mirrored[part[0] == 'R']);
     Bind(true);
     OnWriteTitles();
     if (m_Param && m_Param->OpenAction) m_Param->OpenAction();

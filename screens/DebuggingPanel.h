@@ -51,6 +51,7 @@ private:
     void BindFields(bool bind, std::index_sequence<I...>);
 
     bool m_Bound = false;
+    bool m_Mirrored[2] = {false, false};  // the title bar and the rows laid out from the right, for Arabic
 };
 
 }  // namespace dravo

@@ -9,6 +9,7 @@
 #include "engine/scene/Transform.h"
 #include "screens/SettingTypes.h"
 #include "ui/ButtonTransition.h"
+#include "ui/LayoutMirror.h"
 #include "ui/UIButton.h"
 #include "ui/UIEvent.h"
 #include "ui/UIManager.h"
@@ -45,6 +46,8 @@ void EvaluationPanel::OnOpen(UIOpenParameterPtr param) {
     auto p = std::dynamic_pointer_cast<EvaluationPanelParam>(param ? param : mOpenParam);
     m_CloseAction = p ? p->CloseAction : engine::Action<>{};
     mOpenParam.reset();
+    // In Arabic the stars fill from the right and the close button sits at the left.
+    if (engine::Transform* card = m_Ctrl->GetTransform().Find("Card")) FollowWritingDirection(card->GetGameObject(), m_Mirrored);
     // Every opening starts with no star lit.
     for (ButtonTransition* star : m_Ctrl->StarToggleList) star->OnSetBtnStyle(false);
     Bind(true);

@@ -66,6 +66,7 @@ private:
     EvaluationPanelCtrl* m_Ctrl = nullptr;
     engine::Action<> m_CloseAction;
     bool m_Bound = false;
+    bool m_Mirrored = false;  // laid out from the right, for Arabic
 };
 
 }  // namespace dravo

@@ -10,6 +10,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
 #include "ui/ButtonTransition.h"
+#include "ui/LayoutMirror.h"
 #include "ui/LocalTextMeshCommon.h"
 #include "ui/UIEvent.h"
 #include "ui/UINodeRef.h"
@@ -50,6 +51,7 @@ void LanguageItem::OnInit(GlobalEnum::LangType lang) {
 }
 
 void LanguageItem::OnMark() {
+    FollowWritingDirection(GetGameObject(), m_Mirrored, {"Mark"});
     if (m_SwitchBtn) m_SwitchBtn->OnSetBtnStyle(PlayerDataMgr::Instance()->Lang() == ToString(m_LangType));
 }
 

@@ -44,6 +44,7 @@ public:
 private:
     nlohmann::json m_Fields = nlohmann::json::object();
     bool m_Bound = false;
+    bool m_Mirrored = false;  // laid out from the right, for Arabic
 };
 
 }  // namespace dravo

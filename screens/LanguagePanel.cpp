@@ -3,6 +3,9 @@
 #include "core/UIConst.h"
 #include "screens/LanguageScrolled.h"
 #include "screens/SettingTypes.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "ui/LayoutMirror.h"
 #include "ui/UIButton.h"
 #include "ui/UIEvent.h"
 #include "ui/UIManager.h"
@@ -19,6 +22,7 @@ void LanguagePanel::OnOpen(UIOpenParameterPtr param) {
     UIBasePanel::OnOpen(param);
     m_Ctrl = GetCtrl<LanguagePanelCtrl>();
     if (!m_Ctrl || wasOpen || !mgr || !mgr->IsOpen(this)) return;
+    if (engine::Transform* bar = m_Ctrl->GetTransform().Find("TitleBar")) FollowWritingDirection(bar->GetGameObject(), m_Mirrored);
     BindClose(true);
 }
 

@@ -36,6 +36,7 @@ private:
 
     LanguagePanelCtrl* m_Ctrl = nullptr;
     bool m_CloseBound = false;
+    bool m_Mirrored = false;  // the title bar laid out from the right, for Arabic
 };
 
 }  // namespace dravo

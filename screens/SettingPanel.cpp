@@ -17,6 +17,7 @@
 #include "screens/LanguageItem.h"
 #include "screens/LanguagePanel.h"
 #include "ui/ButtonTransition.h"
+#include "ui/LayoutMirror.h"
 #include "ui/UIButton.h"
 #include "ui/UIEvent.h"
 #include "ui/UIManager.h"
@@ -162,6 +163,7 @@ void SettingPanel::OnVersionBtn(engine::PointerEventData&) {
 }
 
 void SettingPanel::OnChangeLanguageNotify() {
+    FollowWritingDirection(GetGameObject(), m_Mirrored);
     if (!m_LanguageNameText) return;
     if (std::optional<GlobalEnum::LangType> lang = LangTypeFromString(PlayerDataMgr::Instance()->Lang()))
         LanguageItem::ShowName(*m_LanguageNameText, *lang);

@@ -2,7 +2,7 @@
 // The settings page of the main panel: the vibration and sound switches, the language list, the
 // rating panel, the terms of use and privacy policy, the device songs' beat detector, the audio
 // offset calibration (when that screen is built in) and the version number, whose fifth tap opens
-// the tuning panel.
+// the tuning panel. In Arabic the page is laid out from the right.
 //
 // Template fields (paths below the page's root; a field left out names the node of its own name):
 // "m_VibrationSwitchBtn", "m_SoundSwitchBtn", "m_BeatDetectorBtn" (two-look switches, the selected
@@ -81,6 +81,7 @@ private:
 
     nlohmann::json m_Fields = nlohmann::json::object();
     bool m_Bound = false;
+    bool m_Mirrored = false;  // laid out from the right, for Arabic
 };
 
 }  // namespace dravo

@@ -1,6 +1,7 @@
 // The settings page drawn offscreen on a portrait window with real fonts, in languages of five
 // scripts: each label is drawn in its language, as that script looks (the Devanagari headline joining
-// a word's letters, Arabic letters joined along their baseline), and never as the English text.
+// a word's letters, Arabic letters joined along their baseline and laid out from the right), and never
+// as the English text.
 #include <algorithm>
 #include <map>
 #include <string>
@@ -76,9 +77,10 @@ protected:
             return best;
         }
     };
-    static Ink LabelInk(const gltest::Picture& pic, int card) {
-        // Cards start 150 units down, 126 tall and 16 apart; the label's box is 480 wide from x 204.
-        const float top = 150.0f + card * 142.0f + 18.0f, left = 204.0f;
+    static Ink LabelInk(const gltest::Picture& pic, int card, bool fromTheRight) {
+        // Cards start 150 units down, 126 tall and 16 apart; the label's box is 480 wide from x 204
+        // (to x 820 where the page is laid out from the right).
+        const float top = 150.0f + card * 142.0f + 18.0f, left = fromTheRight ? 1024.0f - 204.0f - 480.0f : 204.0f;
         Ink ink;
         ink.columns = 240;
         ink.rows = 45;
@@ -104,8 +106,15 @@ TEST_F(SettingRenderTest, EachLanguageDrawsItsOwnScript) {
         dravo::EventManager::OnChangeLanguageNotify.BroadCastEvent();
         gltest::Picture pic = Render(std::string("SettingPanel_") + lang);
         ASSERT_GT(pic.width, 0);
-        sound[lang] = LabelInk(pic, kSound);
-        privacy[lang] = LabelInk(pic, kPrivacy);
+        const bool arabic = std::string(lang) == "AR";
+        sound[lang] = LabelInk(pic, kSound, arabic);
+        privacy[lang] = LabelInk(pic, kPrivacy, arabic);
+        // Arabic starts at the right: where a left-to-right label starts, beside the icon, stays empty.
+        const int atTheLeftStart = BrightPixels(pic, 204, 150 + kPrivacy * 142 + 18, 126, 90, 0.6f);
+        if (arabic)
+            EXPECT_EQ(atTheLeftStart, 0);
+        else
+            EXPECT_GT(atTheLeftStart, 20) << lang;
     }
     for (const char* lang : {"AR", "TH", "HI", "JP", "RU"}) {
         for (auto* labels : {&sound, &privacy}) {

@@ -13,7 +13,9 @@
 #include "data/LanguageDataMgr.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/text/ShapingTextMeasurer.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiTypes.h"
 #include "screens/DebuggingPanel.h"
 #include "screens/EvaluationPanel.h"
 #include "screens/LanguageItem.h"
@@ -179,6 +181,25 @@ TEST_F(SettingPageTest, FourVersionTapsDoNothingTheFifthOpensTheTuningPanelAndTh
         mgr->GetPanel<DebuggingPanel>()->Close();
         Step(5);
     }
+}
+
+TEST_F(SettingPageTest, InArabicThePageIsLaidOutFromTheRightAndBackInEnglish) {
+    SettingPanel* page = OpenSettings();
+    ASSERT_TRUE(page);
+    auto centre = [](engine::Component* c) { return engine::RectTransform::Of(c->GetGameObject())->WorldCenter().x; };
+    auto* label = page->GetTransform().Find("SoundCard/Label")->GetGameObject()->GetComponent<engine::Text>();
+    const float switchX = centre(page->m_SoundSwitchBtn), labelX = centre(label);
+    ASSERT_GT(switchX, labelX) << "from the left: label, then the switch";
+    PlayerDataMgr::Instance()->OnChangeLang("AR");
+    Step(1);
+    EXPECT_LT(centre(page->m_SoundSwitchBtn), centre(label));
+    EXPECT_NEAR(centre(page->m_SoundSwitchBtn), 1024.0f - switchX, 1.0f) << "mirrored about the middle";
+    EXPECT_EQ(label->Alignment(), engine::TextAnchor::MiddleRight);
+    PlayerDataMgr::Instance()->OnChangeLang("JP");
+    Step(1);
+    EXPECT_NEAR(centre(page->m_SoundSwitchBtn), switchX, 1.0f);
+    EXPECT_NEAR(centre(label), labelX, 1.0f);
+    EXPECT_EQ(label->Alignment(), engine::TextAnchor::MiddleLeft);
 }
 
 // ---------------------------------------------------------------- the language list
