@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/AppPaths.h"
+#include "core/PathConfig.h"
 #include "core/Singleton.h"
 #include "core/Tools.h"
 #include "core/events/EventManager.h"
@@ -52,6 +53,7 @@ void BootGame(const Options& opt, const BootPaths& paths) {
     else
         hostConfig.musicDir = host::DefaultMusicDir();
     hostConfig.version = DRAVO_VERSION;
+    hostConfig.storePageUrl = dravo::PathConfig::StorePage();
     hostConfig.simulateAds = opt.simulateAds;
     hostConfig.noAdsAvailable = opt.noAdsAvailable;
     host::RegisterDesktopHost(hostConfig);

@@ -4,6 +4,9 @@
 
 #include <iostream>
 
+#include "core/GlobalEnum.h"
+#include "data/PlayerDataMgr.h"
+
 namespace app {
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
@@ -41,10 +44,22 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         ->check(CLI::IsMember({"classic", "precise"}));
     cli.add_option("--print-device-score", o.printDeviceScore, "print the score an audio file gets as a device song");
     cli.add_flag("--no-ads-available", o.noAdsAvailable, "no rewarded advert is ever ready");
+    cli.add_option("--lang", o.lang, "interface language, stored in the save (AR DE EN SP FR IND IT JP KR PT RU TH VN CHS CHT TR HI)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
+    }
+    if (!o.lang.empty()) {
+        std::optional<std::string> known = dravo::PlayerDataMgr::CanonicalLang(o.lang);
+        if (!known) {
+            std::string names;
+            for (int i = 0; i <= static_cast<int>(dravo::GlobalEnum::LangType::HI); ++i)
+                names += std::string(i ? " " : "") + dravo::ToString(static_cast<dravo::GlobalEnum::LangType>(i));
+            std::cerr << "--lang: unknown language \"" << o.lang << "\"; use one of: " << names << "\n";
+            return 2;
+        }
+        o.lang = *known;
     }
     return std::nullopt;
 }

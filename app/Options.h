@@ -27,6 +27,7 @@ struct Options {
     std::string printDeviceScore;  // audio file whose device-song score to print
     std::string script;
     bool noAdsAvailable = false;
+    std::string lang;  // one of the seventeen language names, as the save keeps it; empty: the save's
 };
 
 // Parses argv; returns an exit code to stop with (help printed, bad flag), or nothing to run.

@@ -15,6 +15,7 @@
 #include "app/Paths.h"
 #include "app/ServiceQuery.h"
 #include "data/DravoSettings.h"
+#include "data/PlayerDataMgr.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/log/Log.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
     }
 
     app::BootGame(opt, {app::FindGeneratedDir(), ""});
+    dravo::PlayerDataMgr::s_StartLang = opt.lang;
     if (!opt.beatDetector.empty())
         dravo::DravoSettings::Instance()->SetBeatDetectorForThisStart(dravo::ParseBeatDetectorKind(opt.beatDetector));
 

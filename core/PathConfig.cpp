@@ -24,6 +24,10 @@ Setting& TermsSetting() {
     static Setting s{"terms of use", PathConfig::TermsofuseEnv, PathConfig::DefaultTermsofuse, {}};
     return s;
 }
+Setting& StoreSetting() {
+    static Setting s{"store page", PathConfig::StorePageEnv, PathConfig::DefaultStorePage, {}};
+    return s;
+}
 
 void Load(Setting& s) {
     s.value = s.fallback;
@@ -71,12 +75,15 @@ bool PathConfig::IsWebAddress(const std::string& url) {
 
 const std::string& PathConfig::Privacy() { return Get(PrivacySetting()); }
 const std::string& PathConfig::Termsofuse() { return Get(TermsSetting()); }
+const std::string& PathConfig::StorePage() { return Get(StoreSetting()); }
 bool PathConfig::SetPrivacy(const std::string& url) { return Set(PrivacySetting(), url); }
 bool PathConfig::SetTermsofuse(const std::string& url) { return Set(TermsSetting(), url); }
+bool PathConfig::SetStorePage(const std::string& url) { return Set(StoreSetting(), url); }
 
 void PathConfig::ResetSettings() {
     Load(PrivacySetting());
     Load(TermsSetting());
+    Load(StoreSetting());
 }
 
 }  // namespace dravo

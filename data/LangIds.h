@@ -195,6 +195,11 @@ constexpr int kLangGaveUp = 2703;  // You gave up
 // Skin store page
 constexpr int kLangSelectedSkin = 2801;  // Selected skin
 constexpr int kLangTapSkinToLook = 2802;  // Tap a skin to look at it
+// Settings page: the device songs' beat detector and the audio offset
+constexpr int kLangBeatDetector = 3101;  // Beat detector
+constexpr int kLangBeatDetectorClassic = 3102;  // Classic
+constexpr int kLangBeatDetectorPrecise = 3103;  // Precise
+constexpr int kLangAudioOffset = 3104;  // Audio offset
 
 // First id of the chat tables' texts.
 constexpr int kLangChatFirstId = 20000;

@@ -1,12 +1,14 @@
 #include "data/PlayerDataMgr.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <unordered_set>
 
 #include "audio/MusicAudioMgr.h"
+#include "engine/audio/AudioMixer.h"
 #include "core/AppPaths.h"
 #include "core/GameConfig.h"
 #include "core/PathConfig.h"
@@ -69,12 +71,35 @@ void PlayerDataMgr::OnInit() {
         m_DataStr.clear();
         engine::Log::Error("本地没有数据，玩家第一次进游戏，创建初始数据。");
         OnFirstStart();
+        AfterLoad();
         return;
     }
     m_PlayerData = std::move(*stored);
     RepairStored();
     Reconcile();
     engine::Log::Error("===m_PlayerData===succeed");
+    AfterLoad();
+}
+
+std::optional<std::string> PlayerDataMgr::CanonicalLang(std::string_view text) {
+    // The longest name is three letters; anything longer is no language.
+    if (text.empty() || text.size() > 3) return std::nullopt;
+    std::string upper(text);
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (!LangTypeFromString(upper)) return std::nullopt;
+    return upper;
+}
+
+void PlayerDataMgr::AfterLoad() {
+    // The command line's language is chosen as the language list would: stored, and heard by the texts.
+    if (!s_StartLang.empty() && s_StartLang != Lang()) OnChangeLang(s_StartLang);
+    ApplySoundSwitch();
+}
+
+void PlayerDataMgr::ApplySoundSwitch() const {
+    // Sound off silences everything the game plays (songs, previews, effects) at once, whichever
+    // screen started it; the sources keep their places, so turning it on carries on where they are.
+    engine::AudioMixer::Instance().SetMasterVolume(m_PlayerData.openSound == 1 ? 1.0f : 0.0f);
 }
 
 int PlayerDataMgr::SavingOffTextId() const {
@@ -144,9 +169,15 @@ void PlayerDataMgr::RepairStored() {
     };
     clamp(d.totalNoteNum, 0, GameConfig::MaxTotalNoteNum, "totalNoteNum");
     clamp(d.drawCardNum, 0, 3, "drawCardNum");
-    if (d.Lang && !LangTypeFromString(*d.Lang)) {
-        engine::Log::Warning("The save's language \"" + *d.Lang + "\" is unknown; set to EN");
-        d.Lang = std::string("EN");
+    // The language is read in any case ("jp" is JP); a missing, empty or unknown one becomes EN.
+    if (!d.Lang || !LangTypeFromString(*d.Lang)) {
+        if (std::optional<std::string> known = d.Lang ? CanonicalLang(*d.Lang) : std::nullopt) {
+            d.Lang = *known;
+        } else {
+            const std::string was = d.Lang ? d.Lang->substr(0, 32) + (d.Lang->size() > 32 ? "..." : "") : "(none)";
+            engine::Log::Warning("The save's language \"" + was + "\" is unknown; set to EN");
+            d.Lang = std::string("EN");
+        }
     }
 }
 
@@ -257,6 +288,7 @@ void PlayerDataMgr::OnChangeSoundSwitch() {
     else
         ResumeSongLoop(clip);
     m_PlayerData.openSound = m_PlayerData.openSound == 1 ? 0 : 1;
+    ApplySoundSwitch();
 }
 
 void PlayerDataMgr::OnChangeLang(const std::string& lang) {

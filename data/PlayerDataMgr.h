@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -100,6 +101,12 @@ public:
     void OnChangeVibrateSwitch();
     void OnChangeSoundSwitch();
     void OnChangeLang(const std::string& lang);
+    // The language name of a text in any case ("de" is "DE"), or nothing when it names none.
+    static std::optional<std::string> CanonicalLang(std::string_view text);
+    // A language the command line chose, stored when the save is loaded; empty: the save's own.
+    static inline std::string s_StartLang;
+    // The mix is heard only while sound is on.
+    void ApplySoundSwitch() const;
 
     // ---- songs ----
     // The song's record, or nothing; valid until the list next changes.
@@ -149,6 +156,7 @@ private:
     void SaveBooking();
     void OnFirstStart();
     void RepairStored();
+    void AfterLoad();
     void Reconcile();
     PlayerMusicData* FindMusic(int id);
     int CatalogueLevel(int id) const;

@@ -6,6 +6,7 @@
 #include "game/SettlementPanel.h"
 #include "screens/CardsPanel.h"
 #include "screens/ChatTypes.h"
+#include "screens/SettingTypes.h"
 #include "screens/StoreTypes.h"
 #include "screens/UIMainPanel.h"
 #include "ui/UIManager.h"
@@ -17,6 +18,7 @@ void RegisterScreenPanels() {
     UIManager::RegisterPanel<UIMainPanel>(UIConst::UIMainPanel);
     RegisterChatPanels();
     RegisterCardsPanels();
+    RegisterSettingPanels();
     SettlementPanel::OpenMainPanel = [](GlobalEnum::MainPanelType type, engine::Action<> openAction) {
         if (UIManager* mgr = UIManager::Instance())
             mgr->OpenPanel<UIMainPanel>(std::make_shared<UIMainPanelParam>(type, std::move(openAction)));

@@ -31,6 +31,8 @@ std::optional<std::string> LocalTextCommon::TextInPlayerLanguage(const std::opti
     const std::string lang = PlayerDataMgr::Instance()->Lang();
     std::optional<std::string> text = row->Text(lang);
     if (!text) Tools::Debug(GlobalEnum::DebugColor::Red, "语言类型：" + lang + "，没有在队列中。无法切语言。");
+    // A row without this language's text shows the English one rather than a blank label.
+    if (text && text->empty() && !row->EN.empty()) return row->EN;
     return text;
 }
 

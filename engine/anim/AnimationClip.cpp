@@ -75,6 +75,15 @@ bool AnimationClip::AddCurve(std::string path, std::string property, AnimationCu
     return true;
 }
 
+bool AnimationClip::SetCurve(const std::string& path, const std::string& property, AnimationCurve curve) {
+    for (CurveBinding& b : m_Bindings)
+        if (b.path == path && b.property == property) {
+            b.curve = std::move(curve);
+            return true;
+        }
+    return AddCurve(path, property, std::move(curve));
+}
+
 void AnimationClip::AddEvent(AnimationEvent e) {
     auto it = std::upper_bound(m_Events.begin(), m_Events.end(), e.time,
                                [](float t, const AnimationEvent& x) { return t < x.time; });

@@ -55,6 +55,8 @@ public:
 
     // false (error logged) for a property form it does not know.
     bool AddCurve(std::string path, std::string property, AnimationCurve curve);
+    // Replaces the curve bound to that path and property, or adds it; false as AddCurve.
+    bool SetCurve(const std::string& path, const std::string& property, AnimationCurve curve);
     void AddEvent(AnimationEvent e);
     const std::vector<CurveBinding>& Bindings() const { return m_Bindings; }
     const std::vector<AnimationEvent>& Events() const { return m_Events; }

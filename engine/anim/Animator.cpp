@@ -184,6 +184,12 @@ std::vector<std::shared_ptr<const AnimationClip>> Animator::AnimationClips() con
     return out;
 }
 
+std::vector<std::shared_ptr<AnimationClip>> Animator::SharedClips() {
+    std::vector<std::shared_ptr<AnimationClip>> out;
+    for (auto& clip : AnimationClips()) out.push_back(std::const_pointer_cast<AnimationClip>(clip));
+    return out;
+}
+
 void Animator::OnEnable() {
     ResetToDefault();
     AnimSystem::Add(this);

@@ -90,6 +90,9 @@ public:
     const AnimatorController& Controller() const { return *m_Controller; }
     bool HasState(std::string_view name) const;
     std::vector<std::shared_ptr<const AnimationClip>> AnimationClips() const;  // in state order, each once
+    // The same clips to change: they are shared by every copy of this animator, so each copy plays
+    // the change from its next frame.
+    std::vector<std::shared_ptr<AnimationClip>> SharedClips();
 
     // Plays the state now. With kKeepTime a state that is already playing goes on, another starts at 0;
     // otherwise it starts at that normalized time. An unknown state logs a warning and changes nothing.

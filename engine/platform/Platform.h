@@ -54,6 +54,11 @@ public:
     virtual int TargetFrameRate() const = 0;
     // Waiting for the display's refresh; backends without a display ignore it.
     virtual void SetVSync(bool on) { (void)on; }
+    // A short rumble of a connected game controller; false (and nothing felt) where there is none.
+    virtual bool Vibrate(int milliseconds) {
+        (void)milliseconds;
+        return false;
+    }
 
     virtual IRenderer& Renderer() = 0;
     virtual IAudioDevice& Audio() = 0;

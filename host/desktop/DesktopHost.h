@@ -11,6 +11,8 @@ struct DesktopHostConfig {
     std::string dataDir;     // analytics.jsonl goes here
     std::string musicDir;    // the user's music, for device songs
     std::string version = "1.0.0";
+    // The game's store page, opened by the rating panel's top star; empty: only logged.
+    std::string storePageUrl;
     // A desktop has no advert to watch: a rewarded placement completes at once, unless simulated
     // (it plays for rewardDelaySeconds first) or made unavailable (never ready: the no-advert paths).
     bool simulateAds = false;

@@ -1,7 +1,13 @@
-// Device services on a desktop: vibration and sharing are logged, the version is the build's,
+// Device services on a desktop: vibration rumbles a connected game controller (nothing without
+// one), the store page opens in the desktop's browser, sharing is logged, the version is the build's,
 // there is no status bar.
+#include <algorithm>
+#include <cmath>
+
 #include "engine/host/Host.h"
 #include "engine/log/Log.h"
+#include "engine/platform/OpenUrl.h"
+#include "engine/platform/Platform.h"
 #include "host/desktop/DesktopServices.h"
 
 namespace host {
@@ -14,13 +20,19 @@ public:
     engine::HostValue Call(const std::string& method, const engine::HostArgs& args) override {
         if (method == "BrovikVibrator") {
             double ms = args.size() > 1 ? engine::AsNumber(args[1]) : 0.0;
-            engine::Log::Info("vibrate " + std::to_string(static_cast<long long>(ms)) + " ms");
+            const int length = std::isfinite(ms) ? static_cast<int>(std::clamp(ms, 0.0, 5000.0)) : 0;
+            engine::IPlatform* platform = engine::CurrentPlatform();
+            engine::Log::Info("vibrate " + std::to_string(length) + " ms");
+            if (platform && platform->Vibrate(length)) engine::Log::Info("the game controller rumbles");
             return {};
         }
         if (method == "BrovikGetVersionName") return m_Cfg.version;
         if (method == "BrovikGetStatusBarHeight") return 0.0;
         if (method == "BrovikTurnToStoreDetail") {
-            engine::Log::Info("store page requested");
+            if (m_Cfg.storePageUrl.empty())
+                engine::Log::Info("store page requested");
+            else
+                engine::OpenURL(m_Cfg.storePageUrl);
             return {};
         }
         if (method == "BrovikShareToOtherApp") {

@@ -111,3 +111,21 @@ TEST(CommandLineTest, ScreenshotRendersOffscreen) {
     fs::remove(png);
     fs::remove_all(data);
 }
+
+TEST(CommandLineTest, AnUnknownLanguageStopsWithTheSeventeenNames) {
+    RunResult r = RunCommand(std::string("( ") + DRAVO_BINARY + " --lang XX --list-songs 2>&1 )");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.out.find("XX"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("AR DE EN SP FR IND IT JP KR PT RU TH VN CHS CHT TR HI"), std::string::npos) << r.out;
+}
+
+TEST(CommandLineTest, TheLanguageOptionIsStoredInTheSave) {
+    const fs::path data = TempFile("lang");
+    fs::remove_all(data);
+    RunResult r = RunDravo("--headless --frames 200 --lang th --data-dir '" + data.string() + "' 2>&1");
+    ASSERT_EQ(r.code, 0) << r.out;
+    std::ifstream in(data / "DravoGame.json");
+    std::string save((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(save.find("\"Lang\":\"TH\""), std::string::npos) << save.substr(0, 400);
+    fs::remove_all(data);
+}

@@ -12,6 +12,7 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/backend/sdl/GlRenderer.h"
+#include "engine/backend/sdl/SdlRumble.h"
 #include "engine/backend/sdl/SdlX11Guard.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
@@ -123,6 +124,7 @@ public:
 
     void Shutdown() override {
         m_Audio.Close();
+        CloseRumbleController();
         m_Renderer.reset();
         // A window destroyed from outside cannot be destroyed again: SDL would ask the display
         // for it once its own X error handler is back, and that handler ends the process.
@@ -214,6 +216,7 @@ public:
         if (m_Window) SDL_GL_SetSwapInterval(on && !m_Options.offscreen ? 1 : 0);
     }
     int TargetFrameRate() const override { return m_TargetFps; }
+    bool Vibrate(int milliseconds) override { return RumbleGameController(milliseconds); }
     IRenderer& Renderer() override { return *m_Renderer; }
     IAudioDevice& Audio() override { return m_Audio; }
 

@@ -1,0 +1,136 @@
+// Switching the interface language with the home screen open, as the language list does: every
+// visible text takes its new row and font, is shaped again and drawn in the next frame. Measured as
+// the wall time of the switch plus that one frame (update, layout, shaping, drawing) in the window
+// backend offscreen, over the seventeen languages in turn, with the song list page and with the
+// settings page in front; and the memory every language's fonts and glyphs add to a start in English.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/Boot.h"
+#include "core/GlobalEnum.h"
+#include "core/UIConst.h"
+#include "data/PlayerDataMgr.h"
+#include "engine/log/Log.h"
+#include "engine/loop/MainLoop.h"
+#include "engine/platform/Platform.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Text.h"
+#include "game/MainScene.h"
+#include "screens/UIMainPanel.h"
+#include "ui/UIManager.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Generated() {
+    const char* env = std::getenv("DRAVO_GENERATED_DIR");
+    return env && *env ? env : DRAVO_BENCH_GENERATED_DIR;
+}
+
+// A returning player's data folder: one song played through by the game binary.
+fs::path ReturningDataDir() {
+    fs::path dir = fs::temp_directory_path() / ("dravo_bench_lang_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string cmd = std::string(DRAVO_BENCH_GAME_BINARY) + " --headless --autoplay --song 1001 --seed 7 --data-dir '" +
+                            dir.string() + "' > /dev/null 2>&1";
+    if (std::system(cmd.c_str()) != 0) return {};
+    return dir;
+}
+
+// A line of /proc/self/status in MB (VmRSS now, VmHWM the peak so far).
+double StatusMB(const char* key) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(key, 0) == 0) return std::strtod(line.c_str() + std::strlen(key) + 1, nullptr) / 1024.0;
+    return 0.0;
+}
+
+int VisibleTexts() {
+    int n = 0;
+    for (engine::Component* c : engine::World::Instance().LiveComponents())
+        if (auto* t = dynamic_cast<engine::Text*>(c); t && t->IsActiveAndEnabled() && !t->GetText().empty()) ++n;
+    return n;
+}
+
+void BM_SwitchLanguageWithTheHomeScreenOpen(benchmark::State& state) {
+    const bool settingsPage = state.range(0) == 1;
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    fs::path data = ReturningDataDir();
+    if (data.empty()) {
+        state.SkipWithError("the game binary could not make a returning data folder");
+        return;
+    }
+    engine::Log::SetConsoleEnabled(false);
+    app::Options opt;
+    opt.seed = 7;
+    opt.dataDir = data.string();
+    app::BootGame(opt, {Generated(), DRAVO_BENCH_ASSET_DIR});
+    std::unique_ptr<engine::IPlatform> platform = engine::CreateSdlPlatform();
+    engine::PlatformOptions po;
+    po.offscreen = true;
+    po.vsync = false;
+    if (!platform->Init(po)) {
+        state.SkipWithError("no offscreen window");
+        return;
+    }
+    engine::SetCurrentPlatform(platform.get());
+    dravo::BuildMainScene();
+    engine::MainLoop loop(*platform);
+    dravo::UIManager* mgr = nullptr;
+    for (int i = 0; i < 60 * 30; ++i) {
+        loop.Step();
+        mgr = dravo::UIManager::Instance();
+        if (mgr && mgr->IsOpenByName(dravo::UIConst::UIMainPanel)) break;
+    }
+    if (!mgr || !mgr->IsOpenByName(dravo::UIConst::UIMainPanel)) {
+        state.SkipWithError("the home screen did not open");
+        return;
+    }
+    if (settingsPage) mgr->GetPanel<dravo::UIMainPanel>()->OnSetPanelType(dravo::GlobalEnum::MainPanelType::Settings);
+    for (int i = 0; i < 30; ++i) loop.Step();  // settled: every page text shaped once
+    platform->SetTargetFrameRate(0);          // no waiting out the frame: only the work is timed
+    const double englishMB = StatusMB("VmRSS:");
+
+    int next = 0;
+    double worst = 0.0, total = 0.0;
+    int switches = 0;
+    for (auto _ : state) {
+        const std::string lang = dravo::ToString(static_cast<dravo::GlobalEnum::LangType>(next));
+        next = (next + 1) % 17;
+        auto start = std::chrono::steady_clock::now();
+        dravo::PlayerDataMgr::Instance()->OnChangeLang(lang);
+        loop.Step();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        worst = std::max(worst, seconds);
+        total += seconds;
+        ++switches;
+    }
+    state.counters["visible_texts"] = VisibleTexts();
+    state.counters["mean_ms"] = switches ? 1000.0 * total / switches : 0.0;
+    state.counters["worst_ms"] = 1000.0 * worst;
+    state.counters["budget_ms"] = 50;
+    // Every language shown at least once: the peak above the start in English (budget 40 MB).
+    state.counters["peak_above_english_MB"] = StatusMB("VmHWM:") - englishMB;
+    state.SetLabel(settingsPage ? "settings page" : "song list page");
+    app::ShutdownGame();
+    engine::SetCurrentPlatform(nullptr);
+    platform->Shutdown();
+    std::error_code ec;
+    fs::remove_all(data, ec);
+}
+BENCHMARK(BM_SwitchLanguageWithTheHomeScreenOpen)->Arg(0)->Arg(1)->Iterations(34)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,49 @@
+#include "screens/SettingTypes.h"
+
+#include <memory>
+
+#include "core/UIConst.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/ui/InputField.h"
+#include "game/SettlementPanel.h"
+#include "screens/DebuggingPanel.h"
+#include "screens/EvaluationPanel.h"
+#include "screens/LanguageItem.h"
+#include "screens/LanguagePanel.h"
+#include "screens/LanguageScrolled.h"
+#include "screens/SettingPanel.h"
+#include "ui/UIManager.h"
+
+namespace dravo {
+
+namespace {
+
+template <typename T>
+void Add(const char* name) {
+    if (!engine::ComponentRegistry::Contains(name)) engine::ComponentRegistry::Register<T>(name);
+}
+
+}  // namespace
+
+void RegisterSettingTypes() {
+    Add<SettingPanel>("SettingPanel");
+    Add<LanguagePanelCtrl>("LanguagePanelCtrl");
+    Add<LanguageScrolled>("LanguageScrolled");
+    Add<LanguageItem>("LanguageItem");
+    Add<EvaluationPanelCtrl>("EvaluationPanelCtrl");
+    Add<DebuggingPanelCtrl>("DebuggingPanelCtrl");
+    Add<engine::InputField>("InputField");
+}
+
+void RegisterSettingPanels() {
+    RegisterSettingTypes();
+    UIManager::RegisterPanel<LanguagePanel>(UIConst::LanguagePanel);
+    UIManager::RegisterPanel<EvaluationPanel>(UIConst::EvaluationPanel);
+    UIManager::RegisterPanel<DebuggingPanel>(UIConst::DebuggingPanel);
+    SettlementPanel::OpenEvaluationPanel = [](engine::Action<> closeAction) {
+        if (UIManager* mgr = UIManager::Instance())
+            mgr->OpenPanel<EvaluationPanel>(std::make_shared<EvaluationPanelParam>(std::move(closeAction)));
+    };
+}
+
+}  // namespace dravo
