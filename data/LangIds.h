@@ -195,6 +195,10 @@ constexpr int kLangGaveUp = 2703;  // You gave up
 // Skin store page
 constexpr int kLangSelectedSkin = 2801;  // Selected skin
 constexpr int kLangTapSkinToLook = 2802;  // Tap a skin to look at it
+// Skin grades: the same letters in every language.
+constexpr int kLangGradeS = 2803;  // S
+constexpr int kLangGradeA = 2804;  // A
+constexpr int kLangGradeB = 2805;  // B
 // Settings page: the device songs' beat detector and the audio offset
 constexpr int kLangBeatDetector = 3101;  // Beat detector
 constexpr int kLangBeatDetectorClassic = 3102;  // Classic

@@ -23,6 +23,8 @@ L_COLLECT_HINT, L_DRAW = 1701, 1702
 L_DIAMOND_CARD, L_SONG_CARD, L_SONG_PACK = 1704, 1705, 1706
 L_GOT, L_AD_MORE, L_NEW_SONG, L_SONGS_UNLOCKED = 1707, 1708, 1709, 1710
 L_PLAY_NOW, L_OPEN, L_COLLECT, L_TAP_TO_OPEN, L_REWARD = 1711, 1712, 1713, 1714, 1715
+L_AD_BADGE = 1213
+# Texts with a count in them start empty: the panel fills them from the language table's formats.
 VIOLET = [0.55, 0.36, 0.95, 1]
 
 
@@ -93,7 +95,7 @@ def big_button(name, pos, color, caption, lang, badge=None, caption_node=None):
     children = [caption_node or label("Caption", caption, 44, (0, 0), (520, 100), INK, lang=lang)]
     if badge:
         children.append(node("AdBadge", rect((-230, 0), (72, 48)), [image(INK)], [
-            label("AdText", badge, 28, (0, 0), (72, 48), color)]))
+            label("AdText", badge, 28, (0, 0), (72, 48), color, lang=L_AD_BADGE)]))
     return button(name, rect(pos, (580, 130)), color, children)
 
 
@@ -106,17 +108,17 @@ def diamond_card():
                 node("Inner", stretch(4, 4, 4, 4), [image([0.10, 0.30, 0.52, 1])])]),
             node("Glow", rect((0, 0), (480, 480)), [image([0.22, 0.86, 0.96, 0.18]), disc()])]),
         node("GotRow", rect((0, -290), (800, 60)), children=[
-            node("DiamondGotText", stretch(), [text("You got 200 diamonds!", 40, WHITE, 4)])]),
+            node("DiamondGotText", stretch(), [text("", 40, WHITE, 4)])]),
         node("ClosedCard", rect((0, 150), (300, 300)), children=[
             node("Halo", rect((0, 0), (300, 300)), [image([1, 1, 1, 0.10]), disc()]),
             diamond("Gem", (0, 0), 200)]),
         node("OpenedCard", rect((0, 120), (520, 700)), [image([0.14, 0.40, 0.66, 1])], [
             node("Halo", rect((0, 60), (420, 420)), [image([1.0, 0.86, 0.42, 0.22]), disc()]),
             diamond("GemLeft", (-110, 20), 130), diamond("GemRight", (110, 20), 130), diamond("GemTop", (0, 110), 170),
-            node("DiamondOpenedText", rect((0, -230), (480, 60)), [text("You got 1000 diamonds!", 38, GOLD, 4)])],
+            node("DiamondOpenedText", rect((0, -230), (480, 60)), [text("", 38, GOLD, 4)])],
              active=False),
         big_button("AdOpenBtn", (0, -470), GOLD, None, None, badge="AD",
-                   caption_node=node("DiamondAdText", rect((44, 0), (440, 100)), [text("Watch an ad for 1000 more", 34, INK, 4)])),
+                   caption_node=node("DiamondAdText", rect((44, 0), (440, 100)), [text("", 34, INK, 4)])),
         node("Sparkles", rect((0, 120), (600, 760)), children=[
             node("Spark%d" % i, rect(p, (s, s)), [image([1, 1, 1, 0.75]), disc(4)])
             for i, (p, s) in enumerate([((-250, 330), 26), ((240, 300), 20), ((-270, -240), 18), ((260, -300), 28)])])])
@@ -149,7 +151,7 @@ def package_card():
             node("FrontCard", rect((0, 0), (440, 600)), [image([0.16, 0.12, 0.36, 1])], [
                 node("Frame", stretch(8, 8, 8, 8), [image([1, 1, 1, 0.16])], [
                     node("Inner", stretch(4, 4, 4, 4), [image([0.16, 0.12, 0.36, 1])])]),
-                node("PackageTitleText", rect((0, 240), (420, 56)), [text("5 songs unlocked!", 36, GOLD, 4)]),
+                node("PackageTitleText", rect((0, 240), (420, 56)), [text("", 36, GOLD, 4)]),
                 node("PackageSongsText", rect((0, -20), (400, 400)), [text("", 36, WHITE, 4)])])]),
         node("FxRect", rect((0, 120), (10, 10))),
         label("TapHint", "Tap to open", 30, (0, -370), (600, 50), MUTED, lang=L_TAP_TO_OPEN),

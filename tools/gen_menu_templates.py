@@ -32,7 +32,6 @@ L_TAB_SONGS, L_TAB_SKINS, L_TAB_SETTINGS, L_TAB_CHAT = 1101, 1102, 1103, 1104
 L_ALL, L_HOT, L_HOT_BADGE, L_EASY, L_HARD, L_MAD = 1201, 1202, 1203, 1204, 1205, 1206
 L_DAILY, L_DAILY_REFRESH, L_BACK_TO_TOP, L_FEATURED, L_WATCH_AD_TO_PLAY, L_AD_BADGE = 1207, 1208, 1209, 1210, 1212, 1213
 L_SEARCH, L_SEARCH_SONGS, L_NO_SONGS, L_HOT_SONGS, L_CLEAR = 2301, 2302, 2303, 2304, 2305
-LISTENERS_FORMAT = "{0}people listening now"
 
 
 def button(name, r, color, children=(), raycast=True, extra=()):
@@ -157,7 +156,8 @@ def featured_card():
             for n, l, c in hard]),
         node("PeopleRow", rect((200, -400), (500, 50), (0.5, 1), (0.5, 1)), children=[
             node("LiveDot", rect((-236, 0), (22, 22)), [image(PINK), disc(24)]),
-            node("PeopleNumText", rect((20, 0), (460, 50)), [text(LISTENERS_FORMAT, 30, MUTED, 3)])]),
+            # The card fills it from the language table's format with its count.
+            node("PeopleNumText", rect((20, 0), (460, 50)), [text("", 30, MUTED, 3)])]),
         button("PlayBtn", rect((200, 66), (420, 110), (0.5, 0)), CYAN, [
             label("PlayText", "Play", 46, (0, 0), (420, 100), INK, lang=L_PLAY)]),
         button("AdPlayBtn", rect((200, 66), (420, 110), (0.5, 0)), GOLD, [

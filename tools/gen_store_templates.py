@@ -79,6 +79,10 @@ def lock_glyph(name):
         node("Body", rect((0, -20), (86, 62)), [image(WHITE)])], active=False)
 
 
+# The grade letters are texts of the language table like every label (the same letters everywhere).
+GRADE_LANG = {"S": 2803, "A": 2804, "B": 2805}
+
+
 def grade_parts(size, badge):
     """The grade backgrounds (stretched) and badges (a disc with the letter) of one card."""
     bgs = [node("m_None_Bg", stretch(), [image(NONE_BG)])]
@@ -88,7 +92,7 @@ def grade_parts(size, badge):
             node("Glow", rect((0, size[1] * 0.16), (size[0] * 0.9, size[0] * 0.9)), [image(color[:3] + [0.18]), disc()]),
             node("Edge", top_band(6), [image(color)])]))
         marks.append(node("m_%s_Level" % key, rect(badge[0], (badge[1], badge[1]), (0, 1)), [image(color), disc(32)], [
-            label("Letter", letter, int(badge[1] * 0.62), (0, 0), (badge[1], badge[1]), INK)]))
+            label("Letter", letter, int(badge[1] * 0.62), (0, 0), (badge[1], badge[1]), INK, lang=GRADE_LANG[key])]))
     return bgs, marks
 
 

@@ -48,7 +48,8 @@ std::string Code(int value) { return dravo::ToString(static_cast<GlobalEnum::Lan
 std::set<int> IdenticalRows() {
     std::set<int> ids = {dravo::kLangGameName,      dravo::kLangBonusPercent, dravo::kLangBonusNone,
                          dravo::kLangBonusWithExtra, dravo::kLangStreak,       dravo::kLangDiamondGain,
-                         dravo::kLangCardProgress};
+                         dravo::kLangCardProgress,  dravo::kLangGradeS,       dravo::kLangGradeA,
+                         dravo::kLangGradeB};
     for (int v = 0; v < kLanguageCount; ++v) ids.insert(dravo::kLangNameAr + v);
     return ids;
 }

@@ -69,6 +69,9 @@ TEST_F(CardsRenderTest, TheDiamondAndSongCardsAreDrawnWithTheirButtons) {
     for (auto* o : ctrl->SongPackageCard) o->SetActive(false);
     ctrl->HandObj->SetActive(false);
     ctrl->HandOneObj->SetActive(false);
+    // The counts are data the panel writes; here as it writes them.
+    ctrl->DiamondGotText->SetText("You got 200 diamonds!");
+    ctrl->DiamondAdText->SetText("Watch an ad for 1000 more");
     gltest::Picture pic = Render("DiamondCard");
     ASSERT_GT(pic.width, 0);
     EXPECT_TRUE(Cyan(pic.At(At(512, 1024 - 150 + 30)))) << "the unopened card's gem";

@@ -51,9 +51,7 @@ const std::set<std::string> kPending = {
     "MusicLoadPanel.json /MusicLoadPanel/Info/ProgressNumText",
     "PlayingPanel.json /PlayingPanel/PlayingPanelTextObj/PrefectNumText",
     "PlayingPanel.json /PlayingPanel/ReadyPanelTextObj/ReadyTitleTextObj/BestScoreText",
-    "UIMainPanel.json /UIMainPanel/ContentRect/Pages/MusicListPanel/TitleRect/Header/TopItem/PeopleRow/PeopleNumText",
-    // Labels of the settlement and its rows (tools/gen_settlement_templates.py) and the home screen's
-    // advert badge (tools/gen_menu_templates.py).
+    // Labels of the settlement and its rows (tools/gen_settlement_templates.py).
     "SettlementDailySongItem.json /SettlementDailySongItem/BgRect/PlayBtn/PlayText",
     "SettlementDailySongItem.json /SettlementDailySongItem/BgRect/DailyCaption",
     "SettlementPanel.json /SettlementPanel/ResultRect/TitleImageRect/TitleText",
@@ -68,7 +66,6 @@ const std::set<std::string> kPending = {
     "SettlementPanel.json /SettlementPanel/ButtonBar/RetryBtn/Caption",
     "SettlementSongItem.json /SettlementSongItem/BgRect/PlayBtn/PlayText",
     "SettlementSongItem.json /SettlementSongItem/BgRect/HotRect/HotText",
-    "UIMainPanel.json /UIMainPanel/ContentRect/Pages/MusicListPanel/TitleRect/Header/TopItem/AdPlayBtn/AdBadge/AdText",
 };
 
 TEST(TemplateTextsTest, NoTemplateShowsAFixedLabel) {
