@@ -28,11 +28,14 @@ NoAdvertisingTipsPanel::NoAdvertisingTipsPanel(UIOpenParameterPtr param)
 void NoAdvertisingTipsPanel::OnOpen(UIOpenParameterPtr param) {
     UIManager* mgr = m_UIMgr();
     bool wasOpen = mgr && mgr->IsOpen(this);
+    auto notice = std::dynamic_pointer_cast<TipsPanelParam>(param);
+    const bool own = notice && notice->TextId > 0;
+    // The game's own notice stays above whatever opens next (a first start's ready screen comes up
+    // while it is still being read).
+    if (mCtrlBase && !wasOpen) mCtrlBase->m_ShowTop = own;
     UIBasePanel::OnOpen(param);
     m_Ctrl = GetCtrl<TipsPanelCtrl>();
     if (!m_Ctrl || wasOpen || !mgr || !mgr->IsOpen(this)) return;
-    auto notice = std::dynamic_pointer_cast<TipsPanelParam>(param);
-    const bool own = notice && notice->TextId > 0;
     m_TextId = own ? notice->TextId : kLangNoAdvert;
     m_Lifetime = own && notice->Seconds > 0.0f ? notice->Seconds : m_CountdownTimer;
     // The same panel serves both: every opening sets its text again.

@@ -93,6 +93,7 @@ TEST_F(NoAdvertisingTipsPanelTest, AGivenTextShowsForItsOwnTimeWithoutTheBanner)
     EXPECT_EQ(panel->TextId(), kLangSaveFolderInUse);
     EXPECT_EQ(message->m_LangId, kLangSaveFolderInUse);
     EXPECT_EQ(mediation->Count("BrovikShowBannerView"), 0) << "no advert goes with it";
+    EXPECT_TRUE(panel->Ctrl()->m_ShowTop) << "above whatever opens while it is read";
     Run(5.9f);
     EXPECT_TRUE(IsOpen(*panel));
     EXPECT_NEAR(Fill(), 0.1f / 6.0f, 1e-3f);
@@ -102,6 +103,7 @@ TEST_F(NoAdvertisingTipsPanelTest, AGivenTextShowsForItsOwnTimeWithoutTheBanner)
 
     mgr->OpenPanel<NoAdvertisingTipsPanel>();
     EXPECT_EQ(message->m_LangId, kLangNoAdvert);
+    EXPECT_FALSE(panel->Ctrl()->m_ShowTop);
     EXPECT_FLOAT_EQ(panel->CountdownTimer, 1.5f);
     EXPECT_EQ(mediation->Count("BrovikShowBannerView"), 1);
 }

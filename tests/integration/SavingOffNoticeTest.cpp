@@ -24,6 +24,8 @@
 #include "engine/ui/Text.h"
 #include "game/GameRoot.h"
 #include "game/MainScene.h"
+#include "game/PlayingPanel.h"
+#include "engine/ui/Canvas.h"
 #include "ui/LocalTextCommon.h"
 #include "ui/UIManager.h"
 
@@ -129,7 +131,19 @@ TEST_F(SavingOffNotice, ASecondGameOnTheFolderSaysOnceThatItWillNotSave) {
         EXPECT_EQ(message->m_Text->GetText(), "Another Dravo is using this data folder. This game will not be saved.");
         EXPECT_TRUE(dravo::UIManager::Instance()->IsOpenByName(c.screen));
         const int shownFrom = m_Frames;
-        ASSERT_TRUE(RunUntil([] { return Notice() == nullptr; }, 60 * 10));
+        // Whatever opens while it is read (a first start's ready screen) opens below it.
+        bool coveredOnce = false;
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                auto shown = Notice();
+                if (!shown) return true;
+                auto* ready = dravo::UIManager::Instance()->GetOpenPanel<dravo::PlayingPanel>().get();
+                if (ready && ready->Ctrl()->ctrlCanvas->SortingOrder() >= shown->Ctrl()->ctrlCanvas->SortingOrder())
+                    coveredOnce = true;
+                return false;
+            },
+            60 * 10));
+        EXPECT_FALSE(coveredOnce) << "the notice stays on top";
         EXPECT_GE(m_Frames - shownFrom, 60 * 5) << "up long enough to read";
         RunUntil([] { return false; }, 60 * 8);
         EXPECT_EQ(m_Showings, 1) << "once";
