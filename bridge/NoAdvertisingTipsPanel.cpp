@@ -3,11 +3,18 @@
 #include "bridge/BrovikADManager.h"
 #include "core/TimeMgr.h"
 #include "core/UIConst.h"
+#include "data/LangIds.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Image.h"
+#include "ui/LocalTextCommon.h"
 #include "ui/UIManager.h"
 
 namespace dravo {
+
+TipsPanelCtrl::TipsPanelCtrl(const nlohmann::json& f) : UIBasePanelCtrl(f) {
+    Bind("CountDownImage", CountDownImage);
+    Bind("Message", Message);
+}
 
 void NoAdvertisingTipsPanel::RegisterTypes() {
     if (!engine::ComponentRegistry::Contains("TipsPanelCtrl"))
@@ -21,15 +28,25 @@ NoAdvertisingTipsPanel::NoAdvertisingTipsPanel(UIOpenParameterPtr param)
 void NoAdvertisingTipsPanel::OnOpen(UIOpenParameterPtr param) {
     UIManager* mgr = m_UIMgr();
     bool wasOpen = mgr && mgr->IsOpen(this);
+    auto notice = std::dynamic_pointer_cast<TipsPanelParam>(param);
+    const bool own = notice && notice->TextId > 0;
+    // The game's own notice stays above whatever opens next (a first start's ready screen comes up
+    // while it is still being read).
+    if (mCtrlBase && !wasOpen) mCtrlBase->m_ShowTop = own;
     UIBasePanel::OnOpen(param);
     m_Ctrl = GetCtrl<TipsPanelCtrl>();
     if (!m_Ctrl || wasOpen || !mgr || !mgr->IsOpen(this)) return;
-    CountdownTimer = m_CountdownTimer;
+    m_TextId = own ? notice->TextId : kLangNoAdvert;
+    m_Lifetime = own && notice->Seconds > 0.0f ? notice->Seconds : m_CountdownTimer;
+    // The same panel serves both: every opening sets its text again.
+    if (m_Ctrl->Message) m_Ctrl->Message->OnInit(m_TextId);
+    CountdownTimer = m_Lifetime;
     m_OpenedAt = engine::Time::FixedTicks();
     if (m_Ctrl->CountDownImage) m_Ctrl->CountDownImage->SetFillAmount(1.0f);
     if (TimeMgr* timers = TimeMgr::Instance())
         timers->AddTask(engine::Time::DeltaTime(), true, engine::MakeAction<&NoAdvertisingTipsPanel::Countdown>(this));
-    if (BrovikADManager::instance) BrovikADManager::instance->ShowBannerView();
+    m_ShowsBanner = !own && BrovikADManager::instance;
+    if (m_ShowsBanner) BrovikADManager::instance->ShowBannerView();
 }
 
 void NoAdvertisingTipsPanel::Countdown() {
@@ -37,8 +54,8 @@ void NoAdvertisingTipsPanel::Countdown() {
     // frame, which at a low frame rate spans two steps, and taking one step off per call would
     // stretch the notice to twice its time.
     double passed = engine::TicksToSeconds(engine::Time::FixedTicks() - m_OpenedAt);
-    CountdownTimer = static_cast<float>(m_CountdownTimer - passed);
-    if (m_Ctrl && m_Ctrl->CountDownImage) m_Ctrl->CountDownImage->SetFillAmount(CountdownTimer / m_CountdownTimer);
+    CountdownTimer = static_cast<float>(m_Lifetime - passed);
+    if (m_Ctrl && m_Ctrl->CountDownImage) m_Ctrl->CountDownImage->SetFillAmount(CountdownTimer / m_Lifetime);
     if (CountdownTimer <= 0.0f) Close();
 }
 
@@ -49,7 +66,8 @@ void NoAdvertisingTipsPanel::Close(engine::Action<> callBack) {
     if (!wasOpen || mgr->IsOpen(this)) return;
     if (TimeMgr* timers = TimeMgr::Instance())
         timers->RemoveTask(engine::MakeAction<&NoAdvertisingTipsPanel::Countdown>(this));
-    if (BrovikADManager::instance) BrovikADManager::instance->HideBannerView();
+    if (m_ShowsBanner && BrovikADManager::instance) BrovikADManager::instance->HideBannerView();
+    m_ShowsBanner = false;
 }
 
 }  // namespace dravo

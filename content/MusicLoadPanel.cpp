@@ -153,11 +153,15 @@ void MusicLoadPanel::OnLoadFailed() {
     if (m_Ctrl && m_Ctrl->ProgressNumText) m_Ctrl->ProgressNumText->SetText(m_ProgressText);
 }
 
-// Back where the player chooses songs (the device-music list will take over for device songs).
+// Back where the player chooses songs: the main panel, and over it the device-music list for a
+// device song (the only place one is chosen; a replay from the settlement chose it there too).
 void MusicLoadPanel::LeaveFailedLoad() {
     UIManager* mgr = m_UIMgr();
+    const bool deviceSong = m_Param && m_Param->Data.id == 0;
     Close();
-    if (mgr) mgr->OpenPanelByName(UIConst::UIMainPanel);
+    if (!mgr) return;
+    mgr->OpenPanelByName(UIConst::UIMainPanel);
+    if (deviceSong) mgr->OpenPanelByName(UIConst::LocalSearchPanel);
 }
 
 void MusicLoadPanel::LoadingProgress(float num) {

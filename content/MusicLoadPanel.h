@@ -61,7 +61,8 @@ public:
     void OnCloseLoadingPanel();
     // A failed song falls back to the first one: its load starts again from nothing.
     void OnChangeDefaultLevel(int musicId);
-    // The load ended as failed: the notice where the progress was, then back to the main panel.
+    // The load ended as failed: the notice where the progress was, then back to the main panel (and
+    // the device-music list over it for a device song).
     void OnLoadFailed();
     bool ShowsLoadFailure() const { return m_LoadFailed; }
     // How long the notice stays before the main panel opens.

@@ -53,6 +53,10 @@ void NetworkManager::SaveBeatsToJson(std::vector<CustomMusic>& beatTimes) {
             s.t = beat.noteType == 2 ? 8 : 0;
             s.b = 0;
             s.p = kLateral[Tools::SysRandom(0, 10)];
+            // A song loud from its first moment has a beat at once: the flight to it is too short to
+            // steer, so it lies where the start platform is (the draw is still made, so the later
+            // platforms keep their places).
+            if (beat.noteTime < minBeatInterval) s.p = 256;
         }
         s.d = {0, 0};
         scores.push_back(std::move(s));

@@ -8,6 +8,7 @@
 #include "data/GameDataMgr.h"
 #include "data/PlayerDataMgr.h"
 #include "engine/log/Log.h"
+#include "engine/media/FileNames.h"
 
 namespace dravo {
 namespace {
@@ -89,7 +90,8 @@ void MusicListDataMgr::OnInit(const std::string& content) {
 void MusicListDataMgr::OnGetScoreById(const std::string& content) {
     m_CurMusicScoreList = ParseMusicScoreList(content);
     if (!m_CurMusicScoreList) {
-        engine::Log::Error(Format("乐谱解析失败,解析的内存为：{0}", content));
+        // A bad score can be megabytes of anything: the log gets a short, escaped excerpt.
+        engine::Log::Error("乐谱解析失败,解析的内存为：" + engine::LogExcerpt(content));
         // No star marks of the previous song stay behind for a song without a score.
         m_StarRoteList.clear();
         return;

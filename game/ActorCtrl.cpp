@@ -32,6 +32,8 @@ constexpr float kNoTargetDistance = 3.0f;
 // Share of the last flight after which the run ends.
 constexpr float kEndGameShare = 0.6f;
 constexpr float kLandingSlack = 0.01f;
+// Flights within the slack landed in the frame that starts them (see OnFrame).
+constexpr int kSameFrameLandings = 16;
 constexpr float kSpiralLift = 0.4f;
 constexpr float kSpiralArc = 0.8f;
 
@@ -424,6 +426,14 @@ void ActorCtrl::OnFrame(float dt) {
         CurPlayerEntity->OnHorizontalMove(dt);
     if (!m_ContinueJump) CurPlayerEntity->OnKeyMove(engine::Input::Horizontal(), dt);
     if (m_IsJump) AdvanceJump(dt);
+    // A landing can start a flight that is already within the landing slack (a record that starts
+    // where a spiral ends): it lands in this frame, not the next. Done here rather than from inside
+    // the landing, which is the track's own jump step; bounded in case a score stacks many records
+    // on one time.
+    for (int again = 0; again < kSameFrameLandings && m_IsJump && CurPlayerEntity &&
+                        m_JumpTime - m_time <= kLandingSlack;
+         ++again)
+        AdvanceJump(std::max(m_JumpTime - m_time, 0.0f));
     if (m_IsGmaeFail && CurPlayerEntity) AdvanceFall(dt);
 }
 

@@ -1,6 +1,7 @@
 #include "game/GameRoot.h"
 
 #include "bridge/BrovikADManager.h"
+#include "bridge/NoAdvertisingTipsPanel.h"
 #include "content/BrovikMusicManager.h"
 #include "content/LoadingPanel.h"
 #include "content/NetworkManager.h"
@@ -120,6 +121,13 @@ void GameRoot::OnLoadingPanelClose() {
         if (UIManager* ui = UIManager::Instance()) ui->OpenPanelByName(UIConst::UIMainPanel);
     }
     list->OnChangeChatMusicList();
+    // A start that will not be saved says so once, where the player looks first.
+    if (int text = save->SavingOffTextId()) {
+        auto notice = std::make_shared<TipsPanelParam>();
+        notice->TextId = text;
+        notice->Seconds = kSavingOffNoticeSeconds;
+        if (UIManager* ui = UIManager::Instance()) ui->OpenPanelByName(UIConst::NoAdvertisingTipsPanel, notice);
+    }
     m_StartedUp = true;
 }
 

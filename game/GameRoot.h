@@ -33,6 +33,8 @@ public:
     static constexpr int64_t LowMemoryMB = 2400;
     static constexpr const char* ResourceRoot = "2025DravoResource";
     static constexpr float MillisecondsToSeconds = 1000.0f;
+    // How long the notice that this start will not be saved stays up: long enough to read.
+    static constexpr float kSavingOffNoticeSeconds = 6.0f;
 
     // Set up with the scene.
     dravo::SenceCtrl* SenceCtrl = nullptr;

@@ -125,13 +125,18 @@ def result_section():
 
 def suggested_list():
     # The list fills the screen above the button bar; rows start ROWS_TOP down it.
-    title = node("SongListTitle", rect((0, -(ROWS_TOP - TITLE_HEIGHT)), (1024, TITLE_HEIGHT), (0.5, 1), (0.5, 1)),
+    # The title bar spans the screen however wide it is: rows slide up under it, never beside it.
+    title = node("SongListTitle", rect((0, -(ROWS_TOP - TITLE_HEIGHT)), (0, TITLE_HEIGHT), (0, 1), (0.5, 1), (1, 1)),
                  [image([0.09, 0.08, 0.20, 1])], [
                      label("SongListTitleText", "MORE SONGS FOR YOU", 34, (0, 0), (900, 50), MUTED),
-                     node("SongListTitleLine", rect((0, -TITLE_HEIGHT / 2 + 2), (1024, 4)), [image([1, 1, 1, 0.10])]),
+                     node("SongListTitleLine", rect((0, -TITLE_HEIGHT / 2 + 2), (0, 4), (0, 0.5), (0.5, 0.5), (1, 0.5)),
+                          [image([1, 1, 1, 0.10])]),
                      # The note meter rides on the title bar and sticks with it under the result's title.
                      draw_card_item(r=rect((0, 0), (0, DRAW_H), (0, 1), (0.5, 0), (1, 1)), backdrop=INK)])
-    view = node("SongList", stretch(), [image([0, 0, 0, 0], raycast=True)])
+    # Under the rows, clipped with them: scrolled up, the list covers the result as one sheet, so the
+    # result does not show through the rows' light backgrounds or between them.
+    sheet = node("SongListSheet", stretch(), [image(INK)])
+    view = node("SongList", stretch(), [image([0, 0, 0, 0], raycast=True)], [sheet])
     return node("SettlementSongScroll", stretch(bottom=BAR_HEIGHT),
                 [{"type": "SettlementSongScroll", "m_Scroller": "SongList", "m_Title": "SongListTitle",
                   "m_MusicItem": "SettlementSongItem", "m_DailyMusicItem": "SettlementDailySongItem",

@@ -1,6 +1,8 @@
 #include "bridge/NoAdvertisingTipsPanel.h"
 #include "content/LoadingScreensSupport.h"
+#include "data/LangIds.h"
 #include "engine/ui/Image.h"
+#include "ui/LocalTextCommon.h"
 
 using namespace dravo;
 using namespace loadingtest;
@@ -76,4 +78,32 @@ TEST_F(NoAdvertisingTipsPanelTest, ClosedEarlyItStopsCountingAndHidesTheBanner) 
     Run(2);
     EXPECT_FLOAT_EQ(panel->CountdownTimer, left);
     EXPECT_EQ(mediation->Count("BrovikHideBannerView"), 1);
+}
+
+// The game's own notice: another row of the language table for as long as asked, with no banner;
+// the next no-advert notice has its own text and time again.
+TEST_F(NoAdvertisingTipsPanelTest, AGivenTextShowsForItsOwnTimeWithoutTheBanner) {
+    auto notice = std::make_shared<TipsPanelParam>();
+    notice->TextId = kLangSaveFolderInUse;
+    notice->Seconds = 6.0f;
+    panel = Open<NoAdvertisingTipsPanel>(notice);
+    ASSERT_TRUE(IsOpen(*panel));
+    auto* message = panel->GetCtrl<TipsPanelCtrl>()->Message;
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(panel->TextId(), kLangSaveFolderInUse);
+    EXPECT_EQ(message->m_LangId, kLangSaveFolderInUse);
+    EXPECT_EQ(mediation->Count("BrovikShowBannerView"), 0) << "no advert goes with it";
+    EXPECT_TRUE(panel->Ctrl()->m_ShowTop) << "above whatever opens while it is read";
+    Run(5.9f);
+    EXPECT_TRUE(IsOpen(*panel));
+    EXPECT_NEAR(Fill(), 0.1f / 6.0f, 1e-3f);
+    Run(0.1f);
+    EXPECT_FALSE(IsOpen(*panel));
+    EXPECT_EQ(mediation->Count("BrovikHideBannerView"), 0);
+
+    mgr->OpenPanel<NoAdvertisingTipsPanel>();
+    EXPECT_EQ(message->m_LangId, kLangNoAdvert);
+    EXPECT_FALSE(panel->Ctrl()->m_ShowTop);
+    EXPECT_FLOAT_EQ(panel->CountdownTimer, 1.5f);
+    EXPECT_EQ(mediation->Count("BrovikShowBannerView"), 1);
 }

@@ -10,6 +10,7 @@
 #include "content/BrovikMusicManager.h"
 #include "content/NetworkManager.h"
 #include "core/TimeMgr.h"
+#include "core/Tools.h"
 #include "data/LocalMusicDataMgr.h"
 #include "data/MusicListDataMgr.h"
 #include "engine/host/Host.h"
@@ -271,6 +272,24 @@ TEST_F(NetworkManagerTest, BeatScoresPlaceStarsLongPlatformsAndTimes) {
     EXPECT_EQ(s[2].t, 0);
     EXPECT_EQ(s[2].d, (std::vector<int32_t>{0, 0}));
     EXPECT_EQ(static_cast<int>(s[2].p) % 64, 0);
+}
+
+// A beat within the first gap of the start comes too soon to steer to: it lies where the start
+// platform is, whatever the draw; from the first gap on the places are drawn.
+TEST_F(NetworkManagerTest, ABeatAtTheVeryStartLiesOnTheStartLane) {
+    bool laterVaries = false;
+    for (uint32_t seed = 0; seed < 40; ++seed) {
+        Tools::SetSeed(seed);
+        std::vector<CustomMusic> beats = {{0, 0.005f}, {2, 0.39f}, {0, 0.4f}, {0, 0.8f}};
+        net->SaveBeatsToJson(beats);
+        const auto& s = *MusicListDataMgr::Instance()->CurMusicScoreList();
+        ASSERT_EQ(s.size(), 4u);
+        EXPECT_FLOAT_EQ(s[0].p, 256.0f) << "seed " << seed;
+        EXPECT_FLOAT_EQ(s[1].p, 256.0f) << "seed " << seed;
+        EXPECT_EQ(s[1].t, 8) << "an accent keeps its kind";
+        if (s[2].p != 256.0f || s[3].p != 256.0f) laterVaries = true;
+    }
+    EXPECT_TRUE(laterVaries);
 }
 
 TEST_F(NetworkManagerTest, BeatsAreFoundInADecodedClip) {

@@ -6,6 +6,7 @@
 #include "DataTestSupport.h"
 #include "content/BrovikMusicManager.h"
 #include "engine/host/Host.h"
+#include "engine/media/FileNames.h"
 
 using namespace dravo;
 using engine::LogCapture;
@@ -114,13 +115,22 @@ TEST_F(MusicCatalogueTest, ScoreRecordsAndStarPositions) {
 }
 
 TEST_F(MusicCatalogueTest, BadScoreTextsLeaveNoScoreAndNoStars) {
+    std::string raw(2 * 1024 * 1024, 'x');
+    raw[0] = '\x01';
+    raw[1] = '\xff';
     for (const std::string& text : {std::string(), std::string("null"), std::string("[{\"id\":1,"),
-                                    std::string("{}"), std::string("@@"), DeepObjects(100000)}) {
+                                    std::string("{}"), std::string("@@"), DeepObjects(100000), raw}) {
         List().OnGetScoreById(R"([{"id":1,"i":2}])");
         ASSERT_EQ(List().StarRoteList().size(), 1u);
         LogCapture log;
         List().OnGetScoreById(text);
-        EXPECT_TRUE(log.Contains(LogLevel::Error, "乐谱解析失败,解析的内存为：" + text)) << text.substr(0, 20);
+        // A bad score can be megabytes of anything: the log gets a short, escaped excerpt.
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "乐谱解析失败,解析的内存为：" + engine::LogExcerpt(text)))
+            << text.substr(0, 20);
+        for (const auto& line : log.Lines()) {
+            EXPECT_LT(line.text.size(), 400u) << line.text.substr(0, 120);
+            EXPECT_EQ(line.text.find('\x01'), std::string::npos);
+        }
         EXPECT_EQ(List().CurMusicScoreList(), nullptr);
         EXPECT_TRUE(List().StarRoteList().empty()) << "no stars of the song before";
     }

@@ -67,3 +67,48 @@ TEST_F(SettlementRenderTest, TheResultStarsButtonsAndSuggestedRowsAreDrawn) {
     EXPECT_GT(play.r, 0.8f);
     EXPECT_GT(play.g, 0.6f);
 }
+
+// Scrolled up, the suggested list slides over the result as a sheet: below its title bar nothing of
+// the result shows through, not even between the rows, while the part above the title still shows.
+TEST_F(SettlementRenderTest, ScrolledUpTheListCoversTheResultBelowItsTitle) {
+    auto& loader = engine::AssetLoader::Instance();
+    loader.SetRoot(DRAVO_TEST_ASSETS);
+    dravo::RegisterUIComponentTypes();
+    dravo::RegisterGameComponentTypes();
+    std::string songs = "[";
+    for (int id = 1; id <= 12; ++id)
+        songs += std::string(id > 1 ? "," : "") + R"({"id":)" + std::to_string(id) + R"(,"name":"Song )" +
+                 std::to_string(id) + R"(","singer":"Singer","hp":3})";
+    dravo::MusicListDataMgr::Instance()->OnInit(songs + "]");
+    auto source = loader.LoadSync<engine::Template>("SettlementPanel");
+    ASSERT_TRUE(source);
+    engine::GameObject* root = source->Build(nullptr, "SettlementPanel");
+    auto* ctrl = root->GetComponent<dravo::SettlementPanelCtrl>();
+    ASSERT_NE(ctrl, nullptr);
+    root->GetComponent<engine::Canvas>()->SetRenderMode(engine::Canvas::RenderMode::ScreenSpaceOverlay);
+    Frames(1);
+    ctrl->MusicName->OnInit("Neon Rain", dravo::GlobalEnum::TextAnchorType::Left);
+    ctrl->ScoreNumText->SetText("8888");
+    ctrl->BestScoreText->SetText("8888");
+    auto* list = ctrl->SettlementSongScroll;
+    for (const auto& song : dravo::MusicListDataMgr::Instance()->AllMusicDatas()) list->Data.push_back({0, song});
+    list->m_Scroller->ReloadData(0.0f);
+    Frames(1);
+    const int topPos = list->TopPos;
+    list->m_Scroller->SetScrollPosition(static_cast<float>(topPos));
+    list->OnPlaceTitle();
+
+    gltest::Picture pic = Render("SettlementPanelScrolled");
+    ASSERT_GT(pic.width, 0);
+    // The score's digits (white, 100 units tall, 480 to 600 down) lie under the rows now; the strips
+    // between rows there must not show them.
+    const float firstRowTop = static_cast<float>(list->GroupPadTop - topPos);
+    int throughGaps = 0;
+    for (float gap = firstRowTop; gap < 620; gap += 202)
+        if (gap > 470) throughGaps += BrightPixels(pic, 312, gap - 8, 400, 16, 0.6f);
+    EXPECT_EQ(throughGaps, 0) << "the result shows between the rows";
+    const engine::Color under = pic.At(At(512 - 150, 540));
+    EXPECT_LT(gltest::Brightness(under), 0.5f) << "no score digit inside a row";
+    // The panel's own title bar is above the sheet and stays.
+    EXPECT_GT(BrightPixels(pic, 362, 20, 300, 70), 20) << "RESULT still reads above the list";
+}

@@ -87,6 +87,40 @@ INSTANTIATE_TEST_SUITE_P(Kinds, WholeRunKinds,
                                     std::to_string(std::get<1>(info.param)) + "fps";
                          });
 
+// A record that starts where a spiral ends: the actor lands on the spiral's last step and, in the
+// same frame, on that record's platform, not a frame later.
+class WholeRunAfterSpiral : public ::testing::TestWithParam<int> {};
+
+TEST_P(WholeRunAfterSpiral, TheRecordAtTheSpiralsEndIsLandedWithinAFrame) {
+    const int fps = GetParam();
+    Catalogue cat("after_spiral_" + std::to_string(fps));
+    std::vector<Record> song;
+    int st = 2400;
+    for (int k = 0; k < 8; ++k) {
+        Record r;
+        r.st = st;
+        r.p = k % 2 ? 200.0f : 300.0f;
+        if (k == 2 || k == 5) {
+            r.t = 2;
+            r.p = 256;
+            r.et = st + 2450;  // ends between frames, too long before the next for the landing slack
+        }
+        song.push_back(r);
+        st = r.t == 2 ? r.et : st + 733;
+    }
+    song[7].i = 2;
+    cat.AddSong(2100, song);
+    Outcome r = PlaySong("--song 2100", cat.Root(), cat.Root() / "data", fps);
+    ASSERT_EQ(r.code, 0) << r.out;
+    const json& s = r.summary;
+    EXPECT_EQ(s["result"], "settled") << s.dump();
+    EXPECT_EQ(s["miss"], 0) << s.dump();
+    EXPECT_LE(s["landing_error_ms"]["max"].get<double>(), 1000.0 / fps + 1.0) << s.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, WholeRunAfterSpiral, ::testing::Values(60, 30),
+                         [](const auto& info) { return std::to_string(info.param) + "fps"; });
+
 TEST(WholeRun, ADemoSongEndToEndLeavesTheSaveAndAnalytics) {
     fs::path data = fs::temp_directory_path() / ("dravo_run_demo_" + std::to_string(getpid()));
     fs::remove_all(data);

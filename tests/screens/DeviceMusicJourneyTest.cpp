@@ -2,6 +2,7 @@
 // list's device-music row is tapped, the desktop host walks the music folder, the device-music screen
 // lists the file, its play button is tapped, and the run is played to its settlement.
 #include <gtest/gtest.h>
+#include <sndfile.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "TestSupport.h"
 #include "app/Boot.h"
@@ -169,4 +171,55 @@ TEST_F(DeviceMusicJourney, AFileFromTheMusicFolderIsListedTappedAndPlayedToItsSe
     auto* shown = settlement->GetCtrl<dravo::SettlementPanelCtrl>();
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->MusicName->m_Text->GetText(), "Circuit");
+}
+
+// A file that does not decode: the loading screen says so, then the player is back on the
+// device-music list (over the home screen) to choose another, not on the home screen alone.
+TEST_F(DeviceMusicJourney, AFileThatDoesNotDecodeLeadsBackToTheDeviceMusicList) {
+    // Nine channels: the folder walk lists it (its header reads), the game's decoder refuses it.
+    SF_INFO info{};
+    info.samplerate = 22050;
+    info.channels = 9;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* wav = sf_open((m_Root / "music" / "Nine.wav").c_str(), SFM_WRITE, &info);
+    ASSERT_NE(wav, nullptr);
+    std::vector<short> second(22050 * 9, 1000);
+    for (int k = 0; k < 40; ++k) sf_writef_short(wav, second.data(), 22050);  // long enough to be listed
+    sf_close(wav);
+    Start();
+    ASSERT_TRUE(RunUntil([] { return dravo::UIManager::Instance() && dravo::UIManager::Instance()->IsOpenByName("UIMainPanel"); },
+                         60 * 30));
+    engine::UIDriver driver;
+    dravo::OpenLocalPanelItem* entry = EntryRow(driver);
+    ASSERT_NE(entry, nullptr);
+    ASSERT_TRUE(driver.Tap(entry->m_OpenBtn->GetGameObject()));
+    ASSERT_TRUE(RunUntil([] { return Open<dravo::LocalSearchPanel>() != nullptr; }, 60 * 20));
+    m_Loop->Step();
+    auto cellsOf = [] {
+        auto* ctrl = Open<dravo::LocalSearchPanel>()->GetCtrl<dravo::LocalSearchPanelCtrl>();
+        return ctrl->LocalMusicSearchPanel->m_SearchScroller->ActiveCells();
+    };
+    ASSERT_EQ(cellsOf().size(), 1u);
+    auto* item = cellsOf().front()->GetGameObject()->GetComponent<dravo::LocalMusicItem>();
+    ASSERT_TRUE(driver.Tap(item->m_PlayBtn->GetGameObject()));
+
+    ASSERT_TRUE(RunUntil([] { return Open<dravo::MusicLoadPanel>() && Open<dravo::MusicLoadPanel>()->ShowsLoadFailure(); },
+                         60 * 10))
+        << "the loading screen shows the notice";
+    ASSERT_TRUE(RunUntil([] { return Open<dravo::MusicLoadPanel>() == nullptr; },
+                         60 * static_cast<int>(dravo::MusicLoadPanel::kLoadFailedNoticeSeconds + 2)));
+    ASSERT_TRUE(RunUntil([] { return Open<dravo::LocalSearchPanel>() != nullptr; }, 60 * 5))
+        << "back on the device-music list";
+    RunUntil([&] { return !driver.Busy(); }, 60 * 2);
+    m_Loop->Step();
+    EXPECT_TRUE(dravo::UIManager::Instance()->IsOpenByName("UIMainPanel")) << "over the home screen";
+    ASSERT_EQ(cellsOf().size(), 1u) << "the list still shows the files";
+    item = cellsOf().front()->GetGameObject()->GetComponent<dravo::LocalMusicItem>();
+    EXPECT_TRUE(engine::UIDriver::IsTappable(item->m_PlayBtn->GetGameObject())) << "the list is on top";
+
+    // Closing the list leaves the player on the home screen.
+    auto* ctrl = Open<dravo::LocalSearchPanel>()->GetCtrl<dravo::LocalSearchPanelCtrl>();
+    ASSERT_TRUE(driver.Tap(ctrl->CloseBtn->GetGameObject()));
+    ASSERT_TRUE(RunUntil([] { return Open<dravo::LocalSearchPanel>() == nullptr; }, 60 * 5));
+    EXPECT_TRUE(dravo::UIManager::Instance()->IsOpenByName("UIMainPanel"));
 }

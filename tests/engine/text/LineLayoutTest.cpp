@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "TextTestSupport.h"
 #include "engine/text/TextLayout.h"
 #include "engine/ui/RichText.h"
@@ -168,4 +170,49 @@ TEST(LineLayoutTest, ItalicUsesTheFamilysItalicOrSlantsTheRegularFace) {
     const LayoutGlyph& bi = byCluster(2);
     EXPECT_TRUE(bi.face->IsItalic() || bi.syntheticItalic);
     EXPECT_TRUE(bi.face->IsBold() || bi.syntheticBold);
+}
+
+// The spaces a wrapped line ends with take the paragraph's direction (they sit at the line's end,
+// outside its width), even between two words of the other direction: a right-to-left line broken
+// between two Latin words, and a left-to-right one broken between two Arabic words.
+TEST(LineLayoutTest, TrailingSpacesOfAWrappedLineTakeTheParagraphsDirection) {
+    REQUIRE_FONT("NotoSansArabic-Regular.ttf");
+    REQUIRE_FONT("NotoSans-Regular.ttf");
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* font;
+        bool rightToLeft;
+    };
+    const std::string arabic = "\u0645\u0631\u062D\u0628\u0627";
+    const Case cases[] = {
+        {"right to left, broken between Latin words", arabic + " hello world again", "AR", true},
+        {"left to right, broken between Arabic words", "hello " + arabic + " " + arabic + " " + arabic, "EN", false},
+    };
+    TextLayouter layouter;
+    for (const Case& c : cases) {
+        const float oneLine = layouter.Layout(c.text, c.font, 20).width;
+        TextLayoutOptions o;
+        o.wrapWidth = oneLine * 0.6f;  // the first line ends after its second word's space
+        TextLayoutResult r = layouter.Layout(c.text, c.font, 20, o);
+        ASSERT_GE(r.lines.size(), 2u) << c.what;
+        const LayoutLine& line = r.lines[0];
+        ASSERT_EQ(line.rightToLeft, c.rightToLeft) << c.what;
+        std::string first = r.LineText(0);
+        ASSERT_EQ(first.back(), ' ') << c.what;
+        const uint32_t trail = static_cast<uint32_t>(line.end - 1);  // the trailing space
+        float visibleMin = 1e9f, spaceX = 0;
+        for (size_t g = line.firstGlyph; g < line.firstGlyph + line.glyphCount; ++g) {
+            const LayoutGlyph& lg = r.glyphs[g];
+            if (lg.cluster == trail)
+                spaceX = lg.x;
+            else
+                visibleMin = std::min(visibleMin, lg.x);
+        }
+        EXPECT_NEAR(visibleMin, line.x, 0.5f) << c.what << ": the visible text starts at the line's left edge";
+        if (c.rightToLeft)
+            EXPECT_LT(spaceX, line.x) << c.what << ": the space is left of the text";
+        else
+            EXPECT_GE(spaceX, line.x + line.width - 0.5f) << c.what << ": the space is right of the text";
+    }
 }
