@@ -14,6 +14,7 @@
 #include "app/GameSession.h"
 #include "app/Paths.h"
 #include "app/ServiceQuery.h"
+#include "core/Tools.h"
 #include "data/DravoSettings.h"
 #include "data/PlayerDataMgr.h"
 #include "engine/audio/AudioDevice.h"
@@ -82,6 +83,8 @@ int main(int argc, char** argv) {
     }
     bool pictures = screenshot || script;
     bool headless = opt.headless || (!pictures && !HasDisplay());
+    // The no-display demo is a headless run too: it repeats bit for bit like one.
+    if (headless && !opt.seed) dravo::Tools::SetSeed(0);
     bool offscreen = screenshot || (script && !HasDisplay());
     if (pictures && !HasDisplay()) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     if (!HasDisplay()) setenv("SDL_AUDIODRIVER", "dummy", 0);

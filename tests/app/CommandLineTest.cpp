@@ -54,18 +54,25 @@ TEST(CommandLineTest, HeadlessRunsAreFixedStepAndRepeatable) {
 }
 
 TEST(CommandLineTest, HeadlessRunsWithoutASeedDrawTheSame) {
-    // The first start draws the daily song; two fresh data folders must end with the same save.
-    std::string saves[2];
-    for (int run = 0; run < 2; ++run) {
-        fs::path data = TempFile("seed" + std::to_string(run));
-        fs::remove_all(data);
-        ASSERT_EQ(RunDravo("--headless --fps 30 --frames 90 --data-dir " + data.string()).code, 0);
-        std::ifstream in(data / "DravoGame.json", std::ios::binary);
-        saves[run].assign(std::istreambuf_iterator<char>(in), {});
-        fs::remove_all(data);
+    // The first start draws the daily song; two fresh data folders must end with the same save, for
+    // --headless and for the demo a plain start falls back to without a display.
+    for (const char* how : {"--headless", ""}) {
+        std::string saves[2];
+        for (int run = 0; run < 2; ++run) {
+            fs::path data = TempFile("seed" + std::to_string(run));
+            fs::remove_all(data);
+            ASSERT_EQ(RunDravo(std::string(how) + " --fps 30 --frames 90 --data-dir " + data.string(),
+                               "env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy")
+                          .code,
+                      0)
+                << how;
+            std::ifstream in(data / "DravoGame.json", std::ios::binary);
+            saves[run].assign(std::istreambuf_iterator<char>(in), {});
+            fs::remove_all(data);
+        }
+        ASSERT_NE(saves[0].find("\"dailyRecommendedMusicId\":"), std::string::npos) << how << saves[0];
+        EXPECT_EQ(saves[0], saves[1]) << how;
     }
-    ASSERT_NE(saves[0].find("\"dailyRecommendedMusicId\":"), std::string::npos) << saves[0];
-    EXPECT_EQ(saves[0], saves[1]);
 }
 
 TEST(CommandLineTest, ListsTheCatalogueAndPrintsScoresAsServed) {
