@@ -19,11 +19,6 @@ namespace dravo {
 
 namespace {
 
-template <typename T>
-void Add(const char* name) {
-    if (!engine::ComponentRegistry::Contains(name)) engine::ComponentRegistry::Register<T>(name);
-}
-
 void OpenToast() {
     if (UIManager* mgr = UIManager::Instance()) mgr->OpenPanel<ChatNotificationPanel>();
 }
@@ -31,14 +26,14 @@ void OpenToast() {
 }  // namespace
 
 void RegisterChatTypes() {
-    Add<ChatPanel>("ChatPanel");
-    Add<ChatSingerItem>("ChatSingerItem");
-    Add<ChatNotificationPanelCtrl>("ChatNotificationPanelCtrl");
-    Add<ChatRoomPanelCtrl>("ChatRoomPanelCtrl");
-    Add<ChatRoomQuestionItem>("ChatRoomQuestionItem");
-    Add<ChatRoomContentScroll>("ChatRoomContentScroll");
-    Add<ChatRoomItem>("ChatRoomItem");
-    Add<ChatRoomSingerItem>("ChatRoomSingerItem");
+    engine::ComponentRegistry::RegisterOnce<ChatPanel>("ChatPanel");
+    engine::ComponentRegistry::RegisterOnce<ChatSingerItem>("ChatSingerItem");
+    engine::ComponentRegistry::RegisterOnce<ChatNotificationPanelCtrl>("ChatNotificationPanelCtrl");
+    engine::ComponentRegistry::RegisterOnce<ChatRoomPanelCtrl>("ChatRoomPanelCtrl");
+    engine::ComponentRegistry::RegisterOnce<ChatRoomQuestionItem>("ChatRoomQuestionItem");
+    engine::ComponentRegistry::RegisterOnce<ChatRoomContentScroll>("ChatRoomContentScroll");
+    engine::ComponentRegistry::RegisterOnce<ChatRoomItem>("ChatRoomItem");
+    engine::ComponentRegistry::RegisterOnce<ChatRoomSingerItem>("ChatRoomSingerItem");
 }
 
 void RegisterChatPanels() {

@@ -47,7 +47,7 @@ engine::Sequence Bob(engine::RectTransform* rect, glm::vec2 rest, float rise, fl
 }  // namespace
 
 void DrawCardItem::RegisterType() {
-    if (!engine::ComponentRegistry::Contains("DrawCardItem")) engine::ComponentRegistry::Register<DrawCardItem>("DrawCardItem");
+    engine::ComponentRegistry::RegisterOnce<DrawCardItem>("DrawCardItem");
 }
 
 void DrawCardItem::Awake() {

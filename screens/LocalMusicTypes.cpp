@@ -12,22 +12,13 @@
 
 namespace dravo {
 
-namespace {
-
-template <typename T>
-void Add(const char* name) {
-    if (!engine::ComponentRegistry::Contains(name)) engine::ComponentRegistry::Register<T>(name);
-}
-
-}  // namespace
-
 void RegisterLocalMusicTypes() {
-    Add<OpenLocalPanelItem>("OpenLocalPanelItem");
-    Add<LocalSearchPanelCtrl>("LocalSearchPanelCtrl");
-    Add<LocalMusicSearchPanel>("LocalMusicSearchPanel");
-    Add<LocalMusicItem>("LocalMusicItem");
+    engine::ComponentRegistry::RegisterOnce<OpenLocalPanelItem>("OpenLocalPanelItem");
+    engine::ComponentRegistry::RegisterOnce<LocalSearchPanelCtrl>("LocalSearchPanelCtrl");
+    engine::ComponentRegistry::RegisterOnce<LocalMusicSearchPanel>("LocalMusicSearchPanel");
+    engine::ComponentRegistry::RegisterOnce<LocalMusicItem>("LocalMusicItem");
     // The engine's text field, for templates that do not wire it themselves yet.
-    Add<engine::InputField>("InputField");
+    engine::ComponentRegistry::RegisterOnce<engine::InputField>("InputField");
 }
 
 void RegisterLocalMusicPanels() { UIManager::RegisterPanel<LocalSearchPanel>(UIConst::LocalSearchPanel); }

@@ -16,23 +16,14 @@
 
 namespace dravo {
 
-namespace {
-
-template <typename T>
-void Add(const char* name) {
-    if (!engine::ComponentRegistry::Contains(name)) engine::ComponentRegistry::Register<T>(name);
-}
-
-}  // namespace
-
 void RegisterSettingTypes() {
-    Add<SettingPanel>("SettingPanel");
-    Add<LanguagePanelCtrl>("LanguagePanelCtrl");
-    Add<LanguageScrolled>("LanguageScrolled");
-    Add<LanguageItem>("LanguageItem");
-    Add<EvaluationPanelCtrl>("EvaluationPanelCtrl");
-    Add<DebuggingPanelCtrl>("DebuggingPanelCtrl");
-    Add<engine::InputField>("InputField");
+    engine::ComponentRegistry::RegisterOnce<SettingPanel>("SettingPanel");
+    engine::ComponentRegistry::RegisterOnce<LanguagePanelCtrl>("LanguagePanelCtrl");
+    engine::ComponentRegistry::RegisterOnce<LanguageScrolled>("LanguageScrolled");
+    engine::ComponentRegistry::RegisterOnce<LanguageItem>("LanguageItem");
+    engine::ComponentRegistry::RegisterOnce<EvaluationPanelCtrl>("EvaluationPanelCtrl");
+    engine::ComponentRegistry::RegisterOnce<DebuggingPanelCtrl>("DebuggingPanelCtrl");
+    engine::ComponentRegistry::RegisterOnce<engine::InputField>("InputField");
 }
 
 void RegisterSettingPanels() {

@@ -9,19 +9,12 @@
 
 namespace dravo {
 
-namespace {
-template <typename T>
-void Add(const char* name) {
-    if (!engine::ComponentRegistry::Contains(name)) engine::ComponentRegistry::Register<T>(name);
-}
-}  // namespace
-
 void RegisterStoreTypes() {
-    Add<StorePanel>("StorePanel");
-    Add<StoreCellView>("StoreCellView");
-    Add<StoreItem>("StoreItem");
-    Add<ReadyStorePanel>("ReadyStorePanel");
-    Add<ReadyStoreItem>("ReadyStoreItem");
+    engine::ComponentRegistry::RegisterOnce<StorePanel>("StorePanel");
+    engine::ComponentRegistry::RegisterOnce<StoreCellView>("StoreCellView");
+    engine::ComponentRegistry::RegisterOnce<StoreItem>("StoreItem");
+    engine::ComponentRegistry::RegisterOnce<ReadyStorePanel>("ReadyStorePanel");
+    engine::ComponentRegistry::RegisterOnce<ReadyStoreItem>("ReadyStoreItem");
 }
 
 }  // namespace dravo

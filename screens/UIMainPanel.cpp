@@ -32,17 +32,13 @@
 namespace dravo {
 
 void UIMainPanel::RegisterTypes() {
-    auto add = [](const char* name, auto tag) {
-        using T = typename decltype(tag)::type;
-        if (!engine::ComponentRegistry::Contains(name)) engine::ComponentRegistry::Register<T>(name);
-    };
-    add("UIMainPanelCtrl", std::type_identity<UIMainPanelCtrl>{});
-    add("TitleCtrl", std::type_identity<TitleCtrl>{});
-    add("MusicListPanel", std::type_identity<MusicListPanel>{});
-    add("MusicListPanelTopItem", std::type_identity<MusicListPanelTopItem>{});
-    add("MusicItem", std::type_identity<MusicItem>{});
-    add("DailyMusicItem", std::type_identity<DailyMusicItem>{});
-    add("SearchPanel", std::type_identity<SearchPanel>{});
+    engine::ComponentRegistry::RegisterOnce<UIMainPanelCtrl>("UIMainPanelCtrl");
+    engine::ComponentRegistry::RegisterOnce<TitleCtrl>("TitleCtrl");
+    engine::ComponentRegistry::RegisterOnce<MusicListPanel>("MusicListPanel");
+    engine::ComponentRegistry::RegisterOnce<MusicListPanelTopItem>("MusicListPanelTopItem");
+    engine::ComponentRegistry::RegisterOnce<MusicItem>("MusicItem");
+    engine::ComponentRegistry::RegisterOnce<DailyMusicItem>("DailyMusicItem");
+    engine::ComponentRegistry::RegisterOnce<SearchPanel>("SearchPanel");
     DrawCardItem::RegisterType();
 }
 

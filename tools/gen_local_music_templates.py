@@ -16,8 +16,8 @@ import sys
 
 sys.dont_write_bytecode = True  # nothing written beside the generators
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gen_settlement_templates import (CYAN, GOLD, INK, MUTED, PANEL, PINK, WHITE, disc, image, node, rect,  # noqa: E402
-                                      ring, stretch, text)
+from uikit import (CYAN, GOLD, INK, MUTED, PANEL, PINK, WHITE, disc, image, node, rect, ring, stretch,  # noqa: E402
+                   text)
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 OUT = os.path.join(ROOT, "assets", "templates")

@@ -12,80 +12,15 @@ import json
 import os
 
 from gen_cards_templates import DRAW_H, draw_card_item
+from uikit import (CYAN, GOLD, INK, MUTED, PANEL, PINK, WHITE, disc, image, label, node, rect, ring, scrolling_text,
+                   star, stretch, text)
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "assets", "templates")
-
-INK = [0.07, 0.06, 0.16, 1]
-PANEL = [0.11, 0.10, 0.24, 0.96]
-GOLD = [1.0, 0.8, 0.26, 1]
-CYAN = [0.22, 0.86, 0.96, 1]
-PINK = [1.0, 0.36, 0.62, 1]
-WHITE = [1, 1, 1, 1]
-MUTED = [0.72, 0.70, 0.86, 1]
 
 BAR_HEIGHT = 240      # the button bar along the bottom
 ROWS_TOP = 855 + DRAW_H  # GroupPadTop: first row's top below the list's top, under the note meter
 TITLE_HEIGHT = 60     # the list's title bar ends where the rows begin
 SONG_COMPLETE = 2701  # language table row of the caption of a finished song
-
-
-def rect(pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), pivot=None, anchor_max=None):
-    r = {"anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor), "anchoredPosition": list(pos),
-         "sizeDelta": list(size)}
-    if pivot:
-        r["pivot"] = list(pivot)
-    return r
-
-
-def stretch(left=0, bottom=0, right=0, top=0):
-    return {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
-            "anchoredPosition": [(left - right) / 2, (bottom - top) / 2], "sizeDelta": [-(left + right), -(bottom + top)]}
-
-
-def image(color, raycast=False, **extra):
-    c = {"type": "Image", "color": color, "raycastTarget": raycast}
-    c.update(extra)
-    return c
-
-
-def disc(segments=64):
-    return {"type": "CircleImage", "fill": True, "segements": segments}
-
-
-def ring(thickness, segments=64):
-    return {"type": "CircleImage", "fill": False, "thickness": thickness, "segements": segments}
-
-
-def text(value, size, color=WHITE, alignment=4, overflow="Overflow"):
-    return {"type": "Text", "text": value, "fontSize": size, "alignment": alignment, "color": color,
-            "horizontalOverflow": overflow, "verticalOverflow": "Overflow", "raycastTarget": False}
-
-
-def node(name, r, components=(), children=(), active=True):
-    n = {"name": name, "rect": r}
-    if not active:
-        n["active"] = False
-    if components:
-        n["components"] = list(components)
-    if children:
-        n["children"] = list(children)
-    return n
-
-
-def label(name, value, size, pos=(0, 0), box=(400, 60), color=WHITE, alignment=4, anchor=(0.5, 0.5)):
-    return node(name, rect(pos, box, anchor), [text(value, size, color, alignment)])
-
-
-def scrolling_text(mask_name, text_name, pos, size, font, color, anchor=(0.5, 1), pivot=(0.5, 1), align=4):
-    return node(mask_name, rect(pos, size, anchor, pivot), [{"type": "RectMask2D"}, {"type": "TextAutoScrolling"}], [
-        node(text_name, rect((0, 0), size), [text("", font, color, align), {"type": "ContentSizeFitter", "horizontalFit": "PreferredSize"}])])
-
-
-def star(name, pos, size):
-    # A gold disc with a paler heart and a glint: reads as a star medal at this size.
-    return node(name, rect(pos, (size, size)), [image(GOLD), disc()], [
-        node("Core", rect((0, 0), (size * 0.56, size * 0.56)), [image([1.0, 0.92, 0.55, 1]), disc()]),
-        node("Shine", rect((-size * 0.2, size * 0.2), (size * 0.2, size * 0.2)), [image([1, 1, 1, 0.85]), disc(16)])])
 
 
 def result_section():

@@ -40,6 +40,12 @@ public:
     }
     static void Unregister(const std::string& type);
     static bool Contains(const std::string& type);
+    // Registers T under type unless something is registered there already (each screen registers
+    // its own types before its template is read, and may be asked more than once).
+    template <typename T>
+    static void RegisterOnce(const std::string& type) {
+        if (!Contains(type)) Register<T>(type);
+    }
 
     // Builds the component on owner and remembers its source (so copies rebuild it).
     // An unknown type logs a warning and gives nothing.
