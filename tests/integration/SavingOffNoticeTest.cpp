@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "GameBootSupport.h"
 #include "TestSupport.h"
 #include "app/Boot.h"
 #include "app/Options.h"
@@ -33,61 +34,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class SavingOffNotice : public WorldTest {
+class SavingOffNotice : public BootedGameTest {
 protected:
-    void SetUp() override {
-        WorldTest::SetUp();
-        m_Root = fs::temp_directory_path() / ("dravo_savingoff_" + std::to_string(::getpid()));
-        fs::remove_all(m_Root);
-        fs::create_directories(m_Root / "data");
-        fs::create_directories(m_Root / "music");
-    }
-    void TearDown() override {
-        m_Loop.reset();
-        if (m_Booted) app::ShutdownGame();
-        engine::Text::SetMeasurer(nullptr);
-        engine::SetCurrentPlatform(nullptr);
-        if (m_Platform) m_Platform->Shutdown();
-        fs::remove_all(m_Root);
-        WorldTest::TearDown();
-    }
-    void Returning() {
-        std::ofstream(m_Root / "data" / "DravoGame.json")
-            << R"({"firstLogin":1,"guide":1,"totalGameCounts":3,"curActorId":10001,"actorIdArray":[10001],)"
-               R"("actorDatas":[{"id":10001,"used":true,"ad_num":0}],"Lang":"EN"})";
-    }
-    void Start() {
-        app::Options opt;
-        opt.headless = true;
-        opt.seed = 7;
-        opt.dataDir = (m_Root / "data").string();
-        opt.musicDir = (m_Root / "music").string();
-        app::BootGame(opt, {DRAVO_GENERATED_DIR, DRAVO_TEST_ASSETS});
-        m_Booted = true;
-        engine::Log::SetConsoleEnabled(std::getenv("DRAVO_TEST_LOG") != nullptr);
-        m_Platform = engine::CreateHeadlessPlatform();
-        engine::PlatformOptions po;
-        po.fps = 60;
-        ASSERT_TRUE(m_Platform->Init(po));
-        engine::SetCurrentPlatform(m_Platform.get());
-        if (m_Platform->Audio().Open(44100, 2)) engine::AudioMixer::Instance().Connect(m_Platform->Audio());
-        dravo::BuildMainScene();
-        m_Loop = std::make_unique<engine::MainLoop>(*m_Platform);
-    }
-    // Frames until done holds; every frame also notes whether the notice showed.
-    bool RunUntil(const std::function<bool()>& done, int maxFrames) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            if (!m_Loop->Step()) return false;
-            ++m_Frames;
-            if (auto notice = Notice()) {
-                if (!m_WasShowing) ++m_Showings;
-                m_WasShowing = true;
-            } else {
-                m_WasShowing = false;
-            }
+    void Returning() { WriteSave(ReturningSave()); }
+    // Every frame notes whether the notice showed.
+    void OnFrame() override {
+        ++m_Frames;
+        if (auto notice = Notice()) {
+            if (!m_WasShowing) ++m_Showings;
+            m_WasShowing = true;
+        } else {
+            m_WasShowing = false;
         }
-        return done();
     }
     static std::shared_ptr<dravo::NoAdvertisingTipsPanel> Notice() {
         dravo::UIManager* ui = dravo::UIManager::Instance();
@@ -95,13 +53,9 @@ protected:
     }
     static bool StartedUp() { return dravo::GameRoot::Instance() && dravo::GameRoot::Instance()->StartedUp(); }
 
-    fs::path m_Root;
-    bool m_Booted = false;
     int m_Showings = 0;
     int m_Frames = 0;
     bool m_WasShowing = false;
-    std::unique_ptr<engine::IPlatform> m_Platform;
-    std::unique_ptr<engine::MainLoop> m_Loop;
 };
 
 }  // namespace

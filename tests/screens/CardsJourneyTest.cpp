@@ -15,7 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "TestSupport.h"
+#include "GameBootSupport.h"
 #include "app/Boot.h"
 #include "app/Options.h"
 #include "engine/audio/AudioDevice.h"
@@ -49,57 +49,14 @@ namespace fs = std::filesystem;
 
 constexpr int kSong = 1004;  // the shortest demo song: 146 notes a run
 
-class CardsJourney : public WorldTest {
+class CardsJourney : public BootedGameTest {
 protected:
     void SetUp() override {
-        WorldTest::SetUp();
-        m_Root = fs::temp_directory_path() / ("dravo_cards_journey_" + std::to_string(::getpid()));
-        fs::remove_all(m_Root);
-        fs::create_directories(m_Root / "data");
-        std::ofstream(m_Root / "data" / "DravoGame.json")
-            << R"({"firstLogin":1,"guide":1,"totalGameCounts":3,"curActorId":10001,"actorIdArray":[10001],)"
-               R"("actorDatas":[{"id":10001,"used":true,"ad_num":0}],"Lang":"EN","openSound":1,)"
-               R"("curMusicId":)" << kSong << R"(,"totalNoteNum":190,"drawCardNum":0,"diamond":5})";
+        BootedGameTest::SetUp();
+        WriteSave(ReturningSave(R"("openSound":1,"curMusicId":)" + std::to_string(kSong) +
+                                R"(,"totalNoteNum":190,"drawCardNum":0,"diamond":5)"));
     }
-    void TearDown() override {
-        if (m_Booted) app::ShutdownGame();
-        engine::Text::SetMeasurer(nullptr);
-        engine::SetCurrentPlatform(nullptr);
-        if (m_Platform) m_Platform->Shutdown();
-        fs::remove_all(m_Root);
-        WorldTest::TearDown();
-    }
-    void Start() {
-        app::Options opt;
-        opt.headless = true;
-        opt.seed = 11;
-        opt.dataDir = (m_Root / "data").string();
-        opt.musicDir = (m_Root / "music").string();
-        app::BootGame(opt, {DRAVO_GENERATED_DIR, DRAVO_TEST_ASSETS});
-        m_Booted = true;
-        engine::Log::SetConsoleEnabled(std::getenv("DRAVO_TEST_LOG") != nullptr);
-        m_Platform = engine::CreateHeadlessPlatform();
-        engine::PlatformOptions po;
-        po.fps = 60;
-        ASSERT_TRUE(m_Platform->Init(po));
-        engine::SetCurrentPlatform(m_Platform.get());
-        if (m_Platform->Audio().Open(44100, 2)) engine::AudioMixer::Instance().Connect(m_Platform->Audio());
-        dravo::BuildMainScene();
-        m_Loop = std::make_unique<engine::MainLoop>(*m_Platform);
-    }
-    bool RunUntil(const std::function<bool()>& done, int maxFrames) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            if (!m_Loop->Step()) return false;
-        }
-        return done();
-    }
-    void Frames(int n) { RunUntil([] { return false; }, n); }
-    template <typename T>
-    static std::shared_ptr<T> Open() {
-        dravo::UIManager* ui = dravo::UIManager::Instance();
-        return ui ? ui->GetOpenPanel<T>() : nullptr;
-    }
+    void Start() { BootedGameTest::Start(11); }
     // A finger's tap on a button that shows, then the frames the click takes to land.
     bool Tap(engine::Component* c) {
         if (!c || !engine::UIDriver::IsTappable(c->GetGameObject())) return false;
@@ -154,10 +111,6 @@ protected:
         return nullptr;
     }
 
-    fs::path m_Root;
-    bool m_Booted = false;
-    std::unique_ptr<engine::IPlatform> m_Platform;
-    std::unique_ptr<engine::MainLoop> m_Loop;
     engine::UIDriver m_Driver;
     int m_Runs = 0;
 };

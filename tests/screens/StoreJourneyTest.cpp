@@ -13,7 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "TestSupport.h"
+#include "GameBootSupport.h"
 #include "app/Boot.h"
 #include "app/Options.h"
 #include "core/events/EventManager.h"
@@ -51,60 +51,19 @@ namespace fs = std::filesystem;
 // Lucky Clover: a grade A skin that doubles every diamond picked up while it is worn.
 constexpr int kClover = 10008;
 
-class StoreJourney : public WorldTest {
+class StoreJourney : public BootedGameTest {
 protected:
     void SetUp() override {
-        WorldTest::SetUp();
-        m_Root = fs::temp_directory_path() / ("dravo_store_journey_" + std::to_string(::getpid()));
-        fs::remove_all(m_Root);
-        fs::create_directories(m_Root / "data");
-        std::ofstream(m_Root / "data" / "DravoGame.json")
-            << R"({"firstLogin":1,"guide":1,"totalGameCounts":3,"diamond":40,"curActorId":10001,"curMusicId":1001,)"
-               R"("actorIdArray":[10001],"actorDatas":[{"id":10001,"used":true,"ad_num":0}],"Lang":"EN"})";
+        BootedGameTest::SetUp();
+        WriteSave(ReturningSave(R"("diamond":40,"curMusicId":1001)"));
     }
-    void TearDown() override {
-        if (m_Booted) app::ShutdownGame();
-        engine::Text::SetMeasurer(nullptr);
-        engine::SetCurrentPlatform(nullptr);
-        if (m_Platform) m_Platform->Shutdown();
-        fs::remove_all(m_Root);
-        WorldTest::TearDown();
-    }
-    void Start() {
-        app::Options opt;
-        opt.headless = true;
-        opt.seed = 7;
-        opt.dataDir = (m_Root / "data").string();
-        app::BootGame(opt, {DRAVO_GENERATED_DIR, DRAVO_TEST_ASSETS});
-        m_Booted = true;
-        engine::Log::SetConsoleEnabled(std::getenv("DRAVO_TEST_LOG") != nullptr);
-        m_Platform = engine::CreateHeadlessPlatform();
-        engine::PlatformOptions po;
-        po.fps = 60;
-        ASSERT_TRUE(m_Platform->Init(po));
-        engine::SetCurrentPlatform(m_Platform.get());
-        if (m_Platform->Audio().Open(44100, 2)) engine::AudioMixer::Instance().Connect(m_Platform->Audio());
-        dravo::BuildMainScene();
-        m_Loop = std::make_unique<engine::MainLoop>(*m_Platform);
-    }
-    bool RunUntil(const std::function<bool()>& done, int maxFrames) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            if (!m_Loop->Step()) return false;
-        }
-        return done();
-    }
+    void Start() { BootedGameTest::Start(7); }
     // A tap as the player makes it, and the frames until it has landed.
     bool Tap(engine::GameObject* obj) {
         if (!obj || !engine::UIDriver::IsTappable(obj) || !m_Driver.Tap(obj)) return false;
         const bool landed = RunUntil([&] { return !m_Driver.Busy(); }, 60);
         RunUntil([] { return false; }, 3);
         return landed;
-    }
-    template <typename T>
-    static std::shared_ptr<T> Open() {
-        dravo::UIManager* ui = dravo::UIManager::Instance();
-        return ui ? ui->GetOpenPanel<T>() : nullptr;
     }
     static dravo::StorePanel* Store() {
         engine::GameObject* page = engine::UIDriver::Find("StorePanel");
@@ -131,10 +90,6 @@ protected:
         return nullptr;
     }
 
-    fs::path m_Root;
-    bool m_Booted = false;
-    std::unique_ptr<engine::IPlatform> m_Platform;
-    std::unique_ptr<engine::MainLoop> m_Loop;
     engine::UIDriver m_Driver;
 };
 
