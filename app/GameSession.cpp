@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/NetworkManager.h"
+#include "data/DravoSettings.h"
 #include "data/LocalMusicDataMgr.h"
 #include "data/MusicListDataMgr.h"
 #include "engine/loop/MainLoop.h"
@@ -74,6 +75,8 @@ void SessionEnder::Update() {
 SessionOutcome RunGameSession(const Options& opt, engine::IPlatform& platform, bool headless, const ScriptPlan* script) {
     SessionOutcome out;
     dravo::BuildMainScene();
+    // The game root turns vertical sync off as it wakes; the player may want it on.
+    if (!headless && dravo::DravoSettings::Instance()->VSync()) platform.SetVSync(true);
 
     bool drive = script ? opt.autoplay
                         : opt.autoplay || opt.song || !opt.deviceSong.empty() || (headless && !opt.headless);

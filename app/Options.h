@@ -27,6 +27,9 @@ struct Options {
     std::string printDeviceScore;  // audio file whose device-song score to print
     std::string script;
     bool noAdsAvailable = false;
+    bool verbose = false;                // every log line on the console, not only failures
+    std::optional<int> audioOffsetMs;    // this start only; the settings file keeps its own
+    bool calibrate = false;              // open the offset calibration at start
 };
 
 // Parses argv; returns an exit code to stop with (help printed, bad flag), or nothing to run.

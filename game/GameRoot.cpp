@@ -1,5 +1,8 @@
 #include "game/GameRoot.h"
 
+#include <algorithm>
+
+#include "audio/MusicAudioMgr.h"
 #include "bridge/BrovikADManager.h"
 #include "content/BrovikMusicManager.h"
 #include "content/LoadingPanel.h"
@@ -10,11 +13,16 @@
 #include "core/UIConst.h"
 #include "core/events/EventManager.h"
 #include "data/ActorDataMgr.h"
+#include "data/DravoSettings.h"
 #include "data/LanguageDataMgr.h"
 #include "data/LocalMusicDataMgr.h"
 #include "data/MusicListDataMgr.h"
 #include "data/PlayerDataMgr.h"
 #include "engine/assets/Asset.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/OutputLatency.h"
+#include "game/GameRootClock.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
@@ -147,7 +155,19 @@ void GameRoot::OnDisable() {
 }
 
 void GameRoot::Update() {
-    if (m_BeginGame) m_GameTimer += engine::Time::DeltaTime();
+    if (m_BeginGame) m_GameTimer = GameRootClock::Advance(m_GameTimer, engine::Time::DeltaTime(), HeardSongTime());
+}
+
+std::optional<double> GameRoot::HeardSongTime() const {
+    engine::IPlatform* platform = engine::CurrentPlatform();
+    if (!platform || !platform->Audio().HasClock()) return std::nullopt;
+    MusicAudioMgr* music = MusicAudioMgr::Instance();
+    engine::AudioSource* source = music ? music->RunAudioSource(CurrentClipName()) : nullptr;
+    if (!source) return std::nullopt;
+    const double latency = platform->Audio().OutputLatencySeconds();
+    std::optional<double> played = source->PlayedTime(latency, engine::MonotonicNs());
+    if (!played) return std::nullopt;
+    return std::max(0.0, *played - DravoSettings::Instance()->AudioOffsetMs() / 1000.0);
 }
 
 void GameRoot::OnApplicationPause(bool paused) {

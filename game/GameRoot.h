@@ -100,6 +100,10 @@ public:
     void OnApplicationQuit() override;
     void OnDestroy() override;
 
+    // Where the listener is in the run's song (played, less the output latency, less the player's
+    // audio offset), or nothing without a sound device that plays on its own clock.
+    std::optional<double> HeardSongTime() const;
+
 private:
     void ResetRun();
     void ReleaseSongMedia();

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioMixer.h"
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/OutputLatency.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,10 +52,16 @@ void AudioMixer::Remove(AudioVoice* voice) {
 
 void AudioMixer::Mix(float* out, int frames, int channels, int deviceRate) {
     std::fill(out, out + static_cast<size_t>(frames) * channels, 0.0f);
+    const int64_t now = MonotonicNs();
     std::lock_guard<std::mutex> lock(m_Mutex);
     m_FramesMixed += frames;
     for (AudioVoice* v : m_Voices) {
-        if (!v->playing || v->paused || !v->clip || v->clip->Frames() == 0) continue;
+        if (!v->playing || v->paused || !v->clip || v->clip->Frames() == 0) {
+            v->mixedAtNs = 0;
+            continue;
+        }
+        v->mixStart = v->position;
+        v->mixedAtNs = now;
         const AudioClip& c = *v->clip;
         const int64_t total = c.Frames();
         const double step = static_cast<double>(c.SampleRate()) / deviceRate;

@@ -19,6 +19,10 @@ struct PlatformOptions {
     int fps = 60;       // headless frame rate (30 or 60); the window's target rate
     bool vsync = true;
     bool offscreen = false;  // render without showing a window
+    bool fullScreen = false;
+    // The game's shape: any window shows the largest such rectangle, centred; 0 fills the window.
+    int aspectWidth = 0;
+    int aspectHeight = 0;
     std::string title = "Dravo";
 };
 
@@ -54,6 +58,13 @@ public:
     virtual int TargetFrameRate() const = 0;
     // Waiting for the display's refresh; backends without a display ignore it.
     virtual void SetVSync(bool on) { (void)on; }
+
+    // The window's size in points (its last size out of full screen) and whether it fills the
+    // screen, to be remembered; false for backends without a window.
+    virtual bool WindowState(int& width, int& height, bool& fullScreen) const {
+        (void)width, (void)height, (void)fullScreen;
+        return false;
+    }
 
     virtual IRenderer& Renderer() = 0;
     virtual IAudioDevice& Audio() = 0;
