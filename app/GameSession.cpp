@@ -18,7 +18,10 @@
 #include "engine/time/Time.h"
 #include "game/AutoPlayer.h"
 #include "game/MainScene.h"
+#include "game/GameRoot.h"
 #include "game/RunRecorder.h"
+#include "screens/CalibrationPanel.h"
+#include "ui/UIManager.h"
 
 namespace app {
 
@@ -53,6 +56,21 @@ std::string LoadFailedSummary(const std::string& recorded, const std::string& wh
 // Long enough for the longest song with its loading screens; an autoplay run that has not
 // ended by then is reported as exited.
 constexpr int64_t kAutoplaySafetySeconds = 20 * 60;
+
+// --calibrate: the calibration opens over the first screen once the game has started up.
+class CalibrationOpener : public engine::Component {
+protected:
+    void Update() override {
+        dravo::GameRoot* root = dravo::GameRoot::Instance();
+        dravo::UIManager* ui = dravo::UIManager::Instance();
+        if (m_Done || !root || !root->StartedUp() || !ui) return;
+        m_Done = true;
+        ui->OpenPanelByName(dravo::CalibrationPanel::kName);
+    }
+
+private:
+    bool m_Done = false;
+};
 
 }  // namespace
 
@@ -92,6 +110,7 @@ SessionOutcome RunGameSession(const Options& opt, engine::IPlatform& platform, b
         recorder->fps = headless ? opt.fps : platform.TargetFrameRate();
         if (!script) obj->AddComponent<SessionEnder>()->recorder = recorder;
     }
+    if (opt.calibrate) engine::GameObject::Create("CalibrationOpener")->AddComponent<CalibrationOpener>();
     UiScriptRunner* runner = nullptr;
     if (script) {
         runner = engine::GameObject::Create("UiScript")->AddComponent<UiScriptRunner>();

@@ -4,6 +4,7 @@
 
 #include "core/UIConst.h"
 #include "game/SettlementPanel.h"
+#include "screens/CalibrationPanel.h"
 #include "screens/UIMainPanel.h"
 #include "ui/UIManager.h"
 
@@ -11,6 +12,7 @@ namespace dravo {
 
 void RegisterScreenPanels() {
     UIManager::RegisterPanel<UIMainPanel>(UIConst::UIMainPanel);
+    RegisterCalibrationPanel();
     SettlementPanel::OpenMainPanel = [](GlobalEnum::MainPanelType type, engine::Action<> openAction) {
         if (UIManager* mgr = UIManager::Instance())
             mgr->OpenPanel<UIMainPanel>(std::make_shared<UIMainPanelParam>(type, std::move(openAction)));
