@@ -155,18 +155,25 @@ void GameRoot::OnDisable() {
 }
 
 void GameRoot::Update() {
-    if (m_BeginGame) m_GameTimer = GameRootClock::Advance(m_GameTimer, engine::Time::DeltaTime(), HeardSongTime());
+    if (!m_BeginGame) return;
+    bool waiting = false;
+    std::optional<double> heard = HeardSongTime(&waiting);
+    m_GameTimer = GameRootClock::Advance(m_GameTimer, engine::Time::DeltaTime(), heard, waiting);
 }
 
-std::optional<double> GameRoot::HeardSongTime() const {
+std::optional<double> GameRoot::HeardSongTime(bool* waiting) const {
     engine::IPlatform* platform = engine::CurrentPlatform();
     if (!platform || !platform->Audio().HasClock()) return std::nullopt;
     MusicAudioMgr* music = MusicAudioMgr::Instance();
     engine::AudioSource* source = music ? music->RunAudioSource(CurrentClipName()) : nullptr;
     if (!source) return std::nullopt;
     const double latency = platform->Audio().OutputLatencySeconds();
-    std::optional<double> played = source->PlayedTime(latency, engine::MonotonicNs());
-    if (!played) return std::nullopt;
+    const int64_t now = engine::MonotonicNs();
+    std::optional<double> played = source->PlayedTime(latency, now);
+    if (!played) {
+        if (waiting) *waiting = source->AwaitingFirstBuffer(now);
+        return std::nullopt;
+    }
     return std::max(0.0, *played - DravoSettings::Instance()->AudioOffsetMs() / 1000.0);
 }
 

@@ -102,7 +102,8 @@ public:
 
     // Where the listener is in the run's song (played, less the output latency, less the player's
     // audio offset), or nothing without a sound device that plays on its own clock.
-    std::optional<double> HeardSongTime() const;
+    // waiting: the song was just started or moved and nothing of it is out of the device yet.
+    std::optional<double> HeardSongTime(bool* waiting = nullptr) const;
 
 private:
     void ResetRun();

@@ -15,7 +15,9 @@ public:
 
     // The run time after a frame of dt seconds. heardSeconds: the song's heard position (played,
     // less the output latency, less the player's offset), or nothing where there is no such clock.
-    static float Advance(float timer, float dt, std::optional<double> heardSeconds);
+    // waiting: the song was started or moved and the device has not taken its first buffer yet, so
+    // nothing of it is heard: the clock stands until it is.
+    static float Advance(float timer, float dt, std::optional<double> heardSeconds, bool waiting = false);
 };
 
 }  // namespace dravo

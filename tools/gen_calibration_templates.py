@@ -11,25 +11,15 @@ its sign, and the start and done buttons at the bottom. Fixed labels are languag
     python3 tools/gen_calibration_templates.py --out DIR    # writes into DIR instead
 """
 import argparse
-import json
 import os
 import sys
 
 sys.dont_write_bytecode = True  # nothing written beside the generators
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from gen_local_music_templates import english  # noqa: E402
 from uikit import CYAN, GOLD, INK, MUTED, PINK, TEMPLATES, WHITE, disc, image, node, rect, ring, stretch, text, write  # noqa: E402
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-
 TITLE, HINT, START, LISTENING, MEASURED, TOO_FEW, DONE, SIGN = range(3201, 3209)
-
-
-def english(lang_id):
-    with open(os.path.join(ROOT, "assets", "tables", "Lang.json"), encoding="utf-8-sig") as f:
-        for row in json.load(f):
-            if row["id"] == lang_id:
-                return row["EN"]
-    raise KeyError(lang_id)
 
 
 def local_text(name, lang_id, size, pos, box, color=WHITE, active=True, overflow="Overflow"):

@@ -30,6 +30,7 @@ struct AudioVoice {
     // a buffer has been mixed since the voice last started, paused or moved.
     double mixStart = 0.0;
     int64_t mixedAtNs = 0;
+    int64_t movedAtNs = 0;  // when it last started, resumed or moved (MonotonicNs)
 };
 
 class IAudioDevice;

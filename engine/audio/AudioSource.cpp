@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/audio/OutputLatency.h"
+
 namespace engine {
 
 AudioSource::AudioSource() { AudioMixer::Instance().Add(&m_Voice); }
@@ -52,6 +54,7 @@ void AudioSource::SetMute(bool mute) {
 void AudioSource::Play() {
     DRAVO_AUDIO_LOCK;
     m_Voice.mixedAtNs = 0;
+    m_Voice.movedAtNs = MonotonicNs();
     m_Voice.position = 0.0;
     m_Voice.playing = m_Voice.clip != nullptr;
     m_Voice.paused = false;
@@ -64,6 +67,7 @@ void AudioSource::Pause() {
 void AudioSource::UnPause() {
     DRAVO_AUDIO_LOCK;
     m_Voice.mixedAtNs = 0;
+    m_Voice.movedAtNs = MonotonicNs();
     m_Voice.paused = false;
 }
 void AudioSource::Stop() {
@@ -86,6 +90,7 @@ void AudioSource::SetTime(float seconds) {
     DRAVO_AUDIO_LOCK;
     if (!m_Voice.clip) return;
     m_Voice.mixedAtNs = 0;
+    m_Voice.movedAtNs = MonotonicNs();
     double frames = static_cast<double>(std::max(0.0f, seconds)) * m_Voice.clip->SampleRate();
     m_Voice.position = std::min(frames, static_cast<double>(m_Voice.clip->Frames()));
 }
@@ -102,6 +107,12 @@ std::optional<double> AudioSource::PlayedTime(double latencySeconds, int64_t now
     const double since = static_cast<double>(nowNs - m_Voice.mixedAtNs) * 1e-9;
     if (since > kStaleSeconds) return std::nullopt;
     return std::max(0.0, m_Voice.mixStart / rate + since - latencySeconds);
+}
+
+bool AudioSource::AwaitingFirstBuffer(int64_t nowNs) const {
+    DRAVO_AUDIO_LOCK;
+    if (!m_Voice.playing || m_Voice.paused || !m_Voice.clip || m_Voice.mixedAtNs != 0) return false;
+    return static_cast<double>(nowNs - m_Voice.movedAtNs) * 1e-9 <= kStaleSeconds;
 }
 
 // A disabled source falls silent, as the engine's sources do.

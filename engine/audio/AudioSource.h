@@ -36,6 +36,9 @@ public:
     // has not asked for samples for longer than kStaleSeconds (it stopped).
     static constexpr double kStaleSeconds = 0.5;
     std::optional<double> PlayedTime(double latencySeconds, int64_t nowNs) const;
+    // Started, resumed or moved, and the device has not yet asked for its first buffer since
+    // (for at most kStaleSeconds).
+    bool AwaitingFirstBuffer(int64_t nowNs) const;
 
     void OnDisable() override;
 

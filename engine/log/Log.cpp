@@ -110,7 +110,14 @@ void Write(LogLevel level, std::string_view text, bool console) {
 bool Log::ShownByDefault(LogLevel level, std::string_view sourceFile) {
     if (level == LogLevel::Info) return false;
     if (level == LogLevel::Warning) return true;
-    std::string_view root = SourceRoot();
+    // Paths are as the compiler was given them: absolute, or relative to the folder it ran in,
+    // which differs between targets; so the source root is matched without its leading "../".
+    auto dropUp = [](std::string_view p) {
+        while (p.substr(0, 3) == "../" || p.substr(0, 2) == "./") p.remove_prefix(p[1] == '/' ? 2 : 3);
+        return p;
+    };
+    std::string_view root = dropUp(SourceRoot());
+    sourceFile = dropUp(sourceFile);
     if (!root.empty() && sourceFile.substr(0, root.size()) == root) sourceFile.remove_prefix(root.size());
     for (std::string_view own : {"engine/", "host/", "app/", "bench/"})
         if (sourceFile.substr(0, own.size()) == own) return true;

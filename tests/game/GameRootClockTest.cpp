@@ -89,3 +89,8 @@ TEST(GameRootClockTest, PausedFramesLeaveTheClockAloneAndResumeFollowsAgain) {
     for (int i = 0; i < 300; ++i) sim.Frame(1.0 / 60.0);
     EXPECT_LT(sim.maxError, 0.002);
 }
+
+TEST(GameRootClockTest, TheClockStandsUntilTheStartedSongIsOutOfTheDevice) {
+    EXPECT_EQ(GameRootClock::Advance(4.0f, 1.0f / 60.0f, std::nullopt, true), 4.0f);
+    EXPECT_EQ(GameRootClock::Advance(0.0f, 1.0f / 60.0f, std::nullopt, true), 0.0f) << "the run's first frames";
+}

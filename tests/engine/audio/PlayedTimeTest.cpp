@@ -55,3 +55,16 @@ TEST(PlayedTimeTest, FollowsTheLastBufferLessTheLatencyAndOnlyWhileSounding) {
     source.Pause();
     EXPECT_FALSE(source.PlayedTime(0.0, engine::MonotonicNs())) << "paused";
 }
+
+TEST(PlayedTimeTest, AStartedSourceAwaitsItsFirstBufferForAWhileOnly) {
+    engine::AudioSource source;
+    source.SetClip(Tone(44100, 2.0));
+    EXPECT_FALSE(source.AwaitingFirstBuffer(engine::MonotonicNs())) << "not started";
+    source.Play();
+    const int64_t now = engine::MonotonicNs();
+    EXPECT_TRUE(source.AwaitingFirstBuffer(now));
+    EXPECT_FALSE(source.AwaitingFirstBuffer(now + 1'000'000'000)) << "a device that never asks: the frame clock";
+    std::vector<float> out(512 * 2);
+    engine::AudioMixer::Instance().Mix(out.data(), 512, 2, 44100);
+    EXPECT_FALSE(source.AwaitingFirstBuffer(engine::MonotonicNs()));
+}
