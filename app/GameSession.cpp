@@ -6,9 +6,11 @@
 #include <nlohmann/json.hpp>
 
 #include "content/NetworkManager.h"
+#include "core/events/EventManager.h"
 #include "data/DravoSettings.h"
 #include "data/LocalMusicDataMgr.h"
 #include "data/MusicListDataMgr.h"
+#include "engine/input/Input.h"
 #include "engine/loop/MainLoop.h"
 #include "engine/media/FileNames.h"
 #include "engine/platform/Platform.h"
@@ -72,6 +74,17 @@ private:
     bool m_Done = false;
 };
 
+// The desktop's pause key: Escape (or a controller's Start or B) pauses a playing run, through
+// the same event as the in-game pause button.
+class DesktopPauseKey : public engine::Component {
+protected:
+    void Update() override {
+        dravo::GameRoot* root = dravo::GameRoot::Instance();
+        if (root && root->BeginGame() && engine::Input::GetKeyDown(engine::Key::Escape))
+            dravo::EventManager::OnPauseGame.BroadCastEvent();
+    }
+};
+
 }  // namespace
 
 void SessionEnder::Update() {
@@ -110,6 +123,7 @@ SessionOutcome RunGameSession(const Options& opt, engine::IPlatform& platform, b
         recorder->fps = headless ? opt.fps : platform.TargetFrameRate();
         if (!script) obj->AddComponent<SessionEnder>()->recorder = recorder;
     }
+    if (!headless) engine::GameObject::Create("DesktopPauseKey")->AddComponent<DesktopPauseKey>();
     if (opt.calibrate) engine::GameObject::Create("CalibrationOpener")->AddComponent<CalibrationOpener>();
     UiScriptRunner* runner = nullptr;
     if (script) {

@@ -14,13 +14,13 @@ std::string StartupLine(engine::IPlatform& platform, bool headless) {
     std::string line = std::string("Dravo ") + DRAVO_VERSION + ", " + platform.Name() + (headless ? "" : " window") +
                        ", data " + dravo::AppPaths::DataFolder() + ", audio ";
     if (!audio.IsOpen()) return line + "none (no sound device; the run follows the frame clock)";
+    if (!audio.HasClock())
+        return line + audio.DriverName() + " (plays on the frame clock; the run follows it)";
     char figures[96];
     std::snprintf(figures, sizeof figures, " %d Hz, latency %.1f ms (", audio.SampleRate(),
                   audio.OutputLatencySeconds() * 1000.0);
     line += audio.DriverName();
-    line += figures + audio.LatencySource() + ")";
-    if (!audio.HasClock()) line += "; the run follows the frame clock";
-    return line;
+    return line + figures + audio.LatencySource() + ")";
 }
 
 void RememberWindow(engine::IPlatform& platform) {

@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -94,10 +95,16 @@ public:
                     int64_t mixed = engine::AudioMixer::Instance().FramesMixed() - framesBase;
                     std::lock_guard<std::mutex> lock(m_Mutex);
                     m_Unmixed = st.st_size / kBytesPerFrame - mixed;
-                    if (last >= 0 && st.st_size > last) m_Buffer = (st.st_size - last) / kBytesPerFrame;
+                    // The smallest growth is one buffer; two may land between two looks.
+                    if (last >= 0 && st.st_size > last) {
+                        int64_t grew = (st.st_size - last) / kBytesPerFrame;
+                        m_Buffer = m_Buffer > 0 ? std::min(m_Buffer, grew) : grew;
+                    }
                     last = st.st_size;
                     m_Frames = st.st_size / kBytesPerFrame;
                     m_At = now;
+                    m_Writes.push_back({now, m_Frames});
+                    while (!m_Writes.empty() && now - m_Writes.front().first > kTrendNs) m_Writes.pop_front();
                 }
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
             }
@@ -108,6 +115,24 @@ public:
         m_Thread.join();
     }
     // Frames in the file, the size of the last write, and when it was seen.
+    // The played frame count at nowNs from the trend of the last writes (a line through them), in the
+    // mixer's count: a device thread woken late writes late, but its file still plays at its rate.
+    bool Trend(int64_t nowNs, double& frames) {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        if (m_Writes.size() < 8 || m_Buffer <= 0) return false;
+        double n = 0, st = 0, sf = 0, stt = 0, stf = 0;
+        const int64_t t0 = m_Writes.front().first;
+        for (const auto& [t, f] : m_Writes) {
+            double x = (t - t0) * 1e-9, y = static_cast<double>(f);
+            n += 1, st += x, sf += y, stt += x * x, stf += x * y;
+        }
+        double den = n * stt - st * st;
+        if (den <= 0) return false;
+        double slope = (n * stf - st * sf) / den, at = (sf - slope * st) / n;
+        // The last buffer written plays from its writing on: the line runs a buffer behind the file.
+        frames = at + slope * ((nowNs - t0) * 1e-9) - m_Buffer - m_Unmixed;
+        return true;
+    }
     // In the mixer's count (the device's own silence taken off).
     void Latest(int64_t& frames, int64_t& buffer, int64_t& at) {
         std::lock_guard<std::mutex> lock(m_Mutex);
@@ -123,6 +148,8 @@ private:
     std::atomic<bool> m_Stop{false};
     std::mutex m_Mutex;
     int64_t m_Frames = 0, m_Buffer = 0, m_At = 0, m_Unmixed = 0;
+    std::deque<std::pair<int64_t, int64_t>> m_Writes;
+    static constexpr int64_t kTrendNs = 1'000'000'000;
 };
 
 // Compares the run clock with the played position after every frame's update.
@@ -136,6 +163,8 @@ public:
 
     double maxError = 0.0;      // over the song (no stall) or after the stall's first second
     double maxErrorAll = 0.0;   // every measured frame
+    double maxTrendError = 0.0; // against the trend of the device's writes
+    std::vector<double> errors;
     int64_t measured = 0;
     int64_t bufferFrames = 0;
     double stalledAtSong = -1.0;
@@ -165,9 +194,17 @@ protected:
         played = std::min(played, (frames - m_SongStart) / static_cast<double>(deviceRate));
         if (played <= 0.05 || played >= source->Clip()->Length() - 0.05) return;  // the song's edges
         double error = std::fabs(root->GameTimer() - played);
+        double trendFrames = 0;
+        double trendError = watcher->Trend(now, trendFrames)
+                                ? std::fabs(root->GameTimer() - (trendFrames - m_SongStart) / deviceRate)
+                                : error;
         ++measured;
         maxErrorAll = std::max(maxErrorAll, error);
-        if (!stall || (stalledAtSong >= 0 && root->GameTimer() > stalledAtSong + 1.0)) maxError = std::max(maxError, error);
+        if (!stall || (stalledAtSong >= 0 && root->GameTimer() > stalledAtSong + 1.0)) {
+            maxError = std::max(maxError, error);
+            maxTrendError = std::max(maxTrendError, trendError);
+            errors.push_back(error);
+        }
     }
 
 private:
@@ -264,7 +301,7 @@ void WindowClock_Song(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
-    double maxError = 0, maxAll = 0;
+    double maxError = 0, maxAll = 0, maxTrend = 0, p99 = 0;
     int64_t measured = 0, buffer = 0;
     std::string latency;
     for (auto _ : state) {
@@ -286,6 +323,10 @@ void WindowClock_Song(benchmark::State& state) {
         RunLoop(*run.platform, 60 * 60 * 5);
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         maxError = probe->maxError;
+        maxTrend = probe->maxTrendError;
+        std::vector<double> e = probe->errors;
+        std::sort(e.begin(), e.end());
+        p99 = e.empty() ? 0 : e[std::min(e.size() - 1, static_cast<size_t>(0.99 * e.size()))];
         maxAll = probe->maxErrorAll;
         measured = probe->measured;
         buffer = probe->bufferFrames;
@@ -301,6 +342,8 @@ void WindowClock_Song(benchmark::State& state) {
                    std::to_string(song) + "; " + latency);
     state.counters["max_err_ms"] = maxError * 1000.0;
     state.counters["max_err_all_ms"] = maxAll * 1000.0;
+    state.counters["p99_err_ms"] = p99 * 1000.0;
+    state.counters["max_err_vs_trend_ms"] = maxTrend * 1000.0;
     state.counters["frames_measured"] = static_cast<double>(measured);
     state.counters["device_buffer_frames"] = static_cast<double>(buffer);
 }
@@ -349,17 +392,23 @@ BENCHMARK(WindowPacing)->Iterations(1)->Unit(benchmark::kSecond);
 
 void Calibration(benchmark::State& state) {
     using dravo::CalibrationSession;
+    const bool stamped = state.range(0) != 0;
     std::vector<int> measured;
     for (auto _ : state) {
         measured.clear();
         for (unsigned seed = 1; seed <= 1000; ++seed) {
             std::mt19937 rng(seed);
             std::uniform_real_distribution<double> jitter(-0.015, 0.015);
-            CalibrationSession s;
             const double frame = 1.0 / 60.0;
+            // Where the frames fall against the clicks differs from one session to the next.
+            const double phase = std::uniform_real_distribution<double>(0.0, frame)(rng);
+            CalibrationSession s;
             for (int i = 0; i < CalibrationSession::kClicks; ++i) {
                 double t = CalibrationSession::ClickTime(i) + 0.040 + jitter(rng);
-                s.Tap(std::ceil(t / frame) * frame - frame / 2);  // read on the next frame, as the screen does
+                if (stamped)  // the window's press stamps, in whole milliseconds
+                    s.Tap(std::floor(t * 1000.0) / 1000.0 + 0.0005);
+                else  // read on the next frame and dated half a frame back, as the screen does
+                    s.Tap(std::ceil((t - phase) / frame) * frame + phase - frame / 2);
             }
             if (auto r = s.Result()) measured.push_back(r->offsetMs);
         }
@@ -371,11 +420,12 @@ void Calibration(benchmark::State& state) {
         worst = std::max(worst, std::abs(m - 40));
     }
     int within = static_cast<int>(std::count_if(measured.begin(), measured.end(), [](int m) { return std::abs(m - 40) <= 3; }));
-    state.SetLabel("1000 sessions of a player 40 ms late, +-15 ms, 60 fps");
+    state.SetLabel(std::string("1000 sessions of a player 40 ms late, +-15 ms; taps ") +
+                   (stamped ? "stamped by the window (1 ms)" : "read on 60 fps frames"));
     state.counters["mean_ms"] = measured.empty() ? 0 : sum / measured.size();
     state.counters["worst_dev_ms"] = worst;
     state.counters["within_3ms_pct"] = measured.empty() ? 0 : 100.0 * within / measured.size();
 }
-BENCHMARK(Calibration)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Calibration)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

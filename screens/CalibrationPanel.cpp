@@ -119,8 +119,18 @@ void CalibrationPanel::OnFrame() {
     }
     std::optional<double> heard = HeardTime();
     if (!heard) return;  // the first click buffer is not out yet
-    // Input is read once a frame: a tap seen now happened, on average, half a frame ago.
-    if (TappedThisFrame()) m_Session.Tap(*heard - engine::Time::DeltaTime() * 0.5);
+    if (TappedThisFrame()) {
+        // The window stamps its presses; elsewhere a tap seen now happened, on average, half a
+        // frame ago.
+        engine::IPlatform* platform = engine::CurrentPlatform();
+        const std::vector<int64_t>* stamps = platform ? &platform->PressTimesNs() : nullptr;
+        if (stamps && !stamps->empty()) {
+            const int64_t now = engine::MonotonicNs();
+            for (int64_t at : *stamps) m_Session.Tap(*heard - static_cast<double>(now - at) * 1e-9);
+        } else {
+            m_Session.Tap(*heard - engine::Time::DeltaTime() * 0.5);
+        }
+    }
     // The disc swells on each click and settles before the next.
     double sinceClick = std::fmod(*heard - CalibrationSession::kLeadIn + CalibrationSession::kPeriod * 4,
                                   CalibrationSession::kPeriod);

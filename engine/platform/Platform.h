@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/time/Time.h"
 
@@ -64,6 +65,14 @@ public:
     virtual bool WindowState(int& width, int& height, bool& fullScreen) const {
         (void)width, (void)height, (void)fullScreen;
         return false;
+    }
+
+    // When the presses the last PollEvents delivered happened (keys, mouse and controller buttons;
+    // not key repeats), on the audio clock's steady time (MonotonicNs), for timing taps finer than
+    // a frame. Empty where the backend cannot tell.
+    virtual const std::vector<int64_t>& PressTimesNs() const {
+        static const std::vector<int64_t> none;
+        return none;
     }
 
     virtual IRenderer& Renderer() = 0;

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/OutputLatency.h"
@@ -166,7 +167,16 @@ public:
         SyncTextInput();
         SDL_Event e;
         bool keepRunning = true;
+        m_Presses.clear();
+        const int64_t polledNs = MonotonicNs();
+        const Uint32 polledMs = SDL_GetTicks();
         while (SDL_PollEvent(&e)) {
+            const bool press = (e.type == SDL_KEYDOWN && !e.key.repeat) || e.type == SDL_MOUSEBUTTONDOWN ||
+                               e.type == SDL_CONTROLLERBUTTONDOWN || e.type == SDL_FINGERDOWN;
+            if (press) {
+                Uint32 age = polledMs - e.common.timestamp;  // events are stamped in SDL's milliseconds
+                m_Presses.push_back(polledNs - static_cast<int64_t>(age < 1000 ? age : 0) * 1'000'000);
+            }
             switch (e.type) {
                 case SDL_QUIT: keepRunning = false; break;
                 case SDL_WINDOWEVENT: HandleWindowEvent(e.window); break;
@@ -262,6 +272,7 @@ public:
     }
     int TargetFrameRate() const override { return m_TargetFps; }
     IRenderer& Renderer() override { return *m_Renderer; }
+    const std::vector<int64_t>& PressTimesNs() const override { return m_Presses; }
     IAudioDevice& Audio() override { return m_Audio; }
 
     // The back buffer is undefined after a swap, so the current state is drawn again and read
@@ -530,6 +541,7 @@ private:
     bool m_Focused = true;
     std::map<SDL_JoystickID, SDL_GameController*> m_Pads;
     float m_StickX = 0.0f;
+    std::vector<int64_t> m_Presses;
     bool m_PadKeys[static_cast<int>(Key::Count)] = {};
 };
 
