@@ -85,7 +85,7 @@ class FileWatcher {
 public:
     // framesBase: the mixer's count when the device opened. A device writes silence of its own
     // while it starts (before it is unpaused), so the file runs ahead of the mixer by that much.
-    FileWatcher(std::string path, int64_t framesBase) : m_Path(std::move(path)) {
+    FileWatcher(std::string path, int64_t framesBase, int bufferFrames) : m_Path(std::move(path)), m_Buffer(bufferFrames) {
         m_Thread = std::thread([this, framesBase] {
             off_t last = -1;
             while (!m_Stop) {
@@ -95,11 +95,6 @@ public:
                     int64_t mixed = engine::AudioMixer::Instance().FramesMixed() - framesBase;
                     std::lock_guard<std::mutex> lock(m_Mutex);
                     m_Unmixed = st.st_size / kBytesPerFrame - mixed;
-                    // The smallest growth is one buffer; two may land between two looks.
-                    if (last >= 0 && st.st_size > last) {
-                        int64_t grew = (st.st_size - last) / kBytesPerFrame;
-                        m_Buffer = m_Buffer > 0 ? std::min(m_Buffer, grew) : grew;
-                    }
                     last = st.st_size;
                     m_Frames = st.st_size / kBytesPerFrame;
                     m_At = now;
@@ -144,10 +139,11 @@ public:
 
 private:
     std::string m_Path;
-    std::thread m_Thread;
     std::atomic<bool> m_Stop{false};
+    std::thread m_Thread;
     std::mutex m_Mutex;
-    int64_t m_Frames = 0, m_Buffer = 0, m_At = 0, m_Unmixed = 0;
+    int64_t m_Buffer = 0;
+    int64_t m_Frames = 0, m_At = 0, m_Unmixed = 0;
     std::deque<std::pair<int64_t, int64_t>> m_Writes;
     static constexpr int64_t kTrendNs = 1'000'000'000;
 };
@@ -165,6 +161,7 @@ public:
     double maxErrorAll = 0.0;   // every measured frame
     double maxTrendError = 0.0; // against the trend of the device's writes
     std::vector<double> errors;
+    double signedSum = 0.0;
     int64_t measured = 0;
     int64_t bufferFrames = 0;
     double stalledAtSong = -1.0;
@@ -204,6 +201,7 @@ protected:
             maxError = std::max(maxError, error);
             maxTrendError = std::max(maxTrendError, trendError);
             errors.push_back(error);
+            signedSum += root->GameTimer() - played;
         }
     }
 
@@ -301,7 +299,7 @@ void WindowClock_Song(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
-    double maxError = 0, maxAll = 0, maxTrend = 0, p99 = 0;
+    double maxError = 0, maxAll = 0, maxTrend = 0, p99 = 0, mean = 0;
     int64_t measured = 0, buffer = 0;
     std::string latency;
     for (auto _ : state) {
@@ -311,7 +309,7 @@ void WindowClock_Song(benchmark::State& state) {
             return;
         }
         latency = run.platform->Audio().LatencySource();
-        FileWatcher watcher(raw, run.framesBase);
+        FileWatcher watcher(raw, run.framesBase, run.platform->Audio().BufferFrames());
         auto* probe = engine::GameObject::Create("ClockProbe")->AddComponent<ClockProbe>();
         probe->watcher = &watcher;
         probe->framesBase = run.framesBase;
@@ -327,6 +325,7 @@ void WindowClock_Song(benchmark::State& state) {
         std::vector<double> e = probe->errors;
         std::sort(e.begin(), e.end());
         p99 = e.empty() ? 0 : e[std::min(e.size() - 1, static_cast<size_t>(0.99 * e.size()))];
+        mean = e.empty() ? 0 : probe->signedSum / e.size();
         maxAll = probe->maxErrorAll;
         measured = probe->measured;
         buffer = probe->bufferFrames;
@@ -343,6 +342,7 @@ void WindowClock_Song(benchmark::State& state) {
     state.counters["max_err_ms"] = maxError * 1000.0;
     state.counters["max_err_all_ms"] = maxAll * 1000.0;
     state.counters["p99_err_ms"] = p99 * 1000.0;
+    state.counters["mean_signed_err_ms"] = mean * 1000.0;
     state.counters["max_err_vs_trend_ms"] = maxTrend * 1000.0;
     state.counters["frames_measured"] = static_cast<double>(measured);
     state.counters["device_buffer_frames"] = static_cast<double>(buffer);

@@ -27,6 +27,8 @@ public:
     // A device that plays in real time on its own clock, so that the samples it has played tell
     // where the listener is in a song. Headless and dummy devices do not.
     virtual bool HasClock() const { return false; }
+    // Frames the device asks for at once (0 where it does not pull on its own).
+    virtual int BufferFrames() const { return 0; }
     // How long after a buffer is mixed its first sample is heard.
     virtual double OutputLatencySeconds() const { return 0.0; }
     // What that figure is made of, for the start-up log.

@@ -52,7 +52,6 @@ void AudioMixer::Remove(AudioVoice* voice) {
 
 void AudioMixer::Mix(float* out, int frames, int channels, int deviceRate) {
     std::fill(out, out + static_cast<size_t>(frames) * channels, 0.0f);
-    const int64_t now = MonotonicNs();
     std::lock_guard<std::mutex> lock(m_Mutex);
     m_FramesMixed += frames;
     for (AudioVoice* v : m_Voices) {
@@ -61,7 +60,7 @@ void AudioMixer::Mix(float* out, int frames, int channels, int deviceRate) {
             continue;
         }
         v->mixStart = v->position;
-        v->mixedAtNs = now;
+        v->mixedAtNs = -1;  // stamped below, once the buffer is whole
         const AudioClip& c = *v->clip;
         const int64_t total = c.Frames();
         const double step = static_cast<double>(c.SampleRate()) / deviceRate;
@@ -95,6 +94,11 @@ void AudioMixer::Mix(float* out, int frames, int channels, int deviceRate) {
         }
     }
     Limit(out, frames, channels, deviceRate);
+    // The device has the buffer when the mix returns: that is when its first sample starts on its
+    // way, not when mixing began (decoding a block can take a while).
+    const int64_t done = MonotonicNs();
+    for (AudioVoice* v : m_Voices)
+        if (v->mixedAtNs == -1) v->mixedAtNs = done;
 }
 
 void AudioMixer::Limit(float* out, int frames, int channels, int deviceRate) {

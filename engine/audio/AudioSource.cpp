@@ -106,7 +106,10 @@ std::optional<double> AudioSource::PlayedTime(double latencySeconds, int64_t now
     if (rate <= 0.0) return std::nullopt;
     const double since = static_cast<double>(nowNs - m_Voice.mixedAtNs) * 1e-9;
     if (since > kStaleSeconds) return std::nullopt;
-    return std::max(0.0, m_Voice.mixStart / rate + since - latencySeconds);
+    // Nothing past the end of what was mixed can be heard: a device that falls behind (a late
+    // callback) holds the song there.
+    const double heard = std::min(m_Voice.mixStart / rate + since, m_Voice.position / rate) - latencySeconds;
+    return std::max(0.0, heard);
 }
 
 bool AudioSource::AwaitingFirstBuffer(int64_t nowNs) const {

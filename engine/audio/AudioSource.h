@@ -31,7 +31,8 @@ public:
     void SetTime(float seconds);
     int64_t TimeSamples() const;
     // Where the listener is in the clip at nowNs, in seconds: the start of the last mixed buffer
-    // plus the time since it was mixed, less the output latency (never below 0). Nothing while the
+    // plus the time since it was mixed (at most its end), less the output latency (never below 0).
+    // Nothing while the
     // source is not sounding, before its first buffer since it started or moved, or when the device
     // has not asked for samples for longer than kStaleSeconds (it stopped).
     static constexpr double kStaleSeconds = 0.5;

@@ -19,6 +19,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/OutputLatency.h"
 #include "engine/backend/sdl/GlRenderer.h"
+#include "engine/backend/sdl/SdlInputMap.h"
 #include "engine/backend/sdl/SdlX11Guard.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
@@ -59,6 +60,7 @@ public:
         m_Channels = have.channels;
         // SDL 2 does not pass on the sound server's own latency; the buffer is what we know.
         m_Latency = OutputLatencyFor(DriverName(), have.samples, have.freq, -1.0);
+        m_BufferFrames = have.samples;
         SDL_PauseAudioDevice(m_Device, 0);
         return true;
     }
@@ -76,6 +78,7 @@ public:
     int64_t FramesConsumed() const override { return m_Consumed.load(); }
     bool HasClock() const override { return m_Device != 0 && std::string(DriverName()) != "dummy"; }
     double OutputLatencySeconds() const override { return m_Latency.seconds; }
+    int BufferFrames() const override { return m_BufferFrames; }
     std::string LatencySource() const override { return m_Latency.source; }
 
 private:
@@ -90,6 +93,7 @@ private:
     int m_Channels = 2;
     std::atomic<int64_t> m_Consumed{0};
     OutputLatency m_Latency;
+    int m_BufferFrames = 0;
 };
 
 class SdlPlatform : public IPlatform {
@@ -382,21 +386,11 @@ private:
         m_StickX = PadStick(a.value);
         UpdatePadAxis();
     }
-    void UpdatePadAxis() {
-        float dpad = (m_PadKeys[static_cast<int>(Key::Right)] ? 1.0f : 0.0f) -
-                     (m_PadKeys[static_cast<int>(Key::Left)] ? 1.0f : 0.0f);
-        Input::SetHorizontalAxis(std::clamp(m_StickX + dpad, -1.0f, 1.0f));
-    }
+    // The D-pad steers as the arrow keys do; the stick is the axis.
+    void UpdatePadAxis() { Input::SetHorizontalAxis(m_StickX); }
     void HandlePadButton(const SDL_ControllerButtonEvent& b) {
         Key key = MapPadButton(b.button);
-        if (key == Key::None) return;
-        bool down = b.type == SDL_CONTROLLERBUTTONDOWN;
-        if (key == Key::Left || key == Key::Right) {
-            m_PadKeys[static_cast<int>(key)] = down;
-            UpdatePadAxis();
-            return;
-        }
-        PadKey(key, down);
+        if (key != Key::None) PadKey(key, b.type == SDL_CONTROLLERBUTTONDOWN);
     }
 
     // Starts or stops the desktop's text input as a field takes or leaves the keyboard; input
@@ -440,7 +434,7 @@ private:
             ToggleFullScreen();
             return;
         }
-        Key key = MapKey(sym);
+        Key key = MapSdlKey(sym);
         // A and D steer in the game; in a field they are letters, which arrive as text.
         if (Input::TextInputActive() && (sym == SDLK_a || sym == SDLK_d)) key = Key::None;
         if (key != Key::None) Input::KeyChanged(key, down, k.repeat != 0);
@@ -489,42 +483,6 @@ private:
         return {x * dw - g.x, dh - y * dh - g.y};
     }
     static int FingerId(const SDL_TouchFingerEvent& f) { return 1 + static_cast<int>(f.fingerId & 0xffff); }
-    static float PadStick(Sint16 value) {
-        // A dead zone, so that a resting stick does not creep.
-        constexpr float kDead = 0.2f;
-        float v = std::clamp(value / 32767.0f, -1.0f, 1.0f);
-        if (std::fabs(v) < kDead) return 0.0f;
-        return (v - std::copysign(kDead, v)) / (1.0f - kDead);
-    }
-    static Key MapPadButton(Uint8 button) {
-        switch (button) {
-            case SDL_CONTROLLER_BUTTON_A: return Key::Enter;
-            case SDL_CONTROLLER_BUTTON_B: return Key::Escape;
-            case SDL_CONTROLLER_BUTTON_START: return Key::Escape;
-            case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::Left;
-            case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::Right;
-            case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::Up;
-            case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::Down;
-            default: return Key::None;
-        }
-    }
-    static Key MapKey(SDL_Keycode k) {
-        switch (k) {
-            case SDLK_LEFT: case SDLK_a: return Key::Left;
-            case SDLK_RIGHT: case SDLK_d: return Key::Right;
-            case SDLK_UP: return Key::Up;
-            case SDLK_DOWN: return Key::Down;
-            case SDLK_SPACE: return Key::Space;
-            case SDLK_ESCAPE: return Key::Escape;
-            case SDLK_RETURN: case SDLK_KP_ENTER: return Key::Enter;
-            case SDLK_BACKSPACE: return Key::Backspace;
-            case SDLK_DELETE: return Key::Delete;
-            case SDLK_HOME: return Key::Home;
-            case SDLK_END: return Key::End;
-            case SDLK_TAB: return Key::Tab;
-            default: return Key::None;
-        }
-    }
 
     PlatformOptions m_Options;
     SDL_Window* m_Window = nullptr;

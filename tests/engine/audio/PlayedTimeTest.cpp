@@ -39,12 +39,14 @@ TEST(PlayedTimeTest, FollowsTheLastBufferLessTheLatencyAndOnlyWhileSounding) {
     mixer.Mix(out.data(), 1024, 2, 44100);
     const int64_t stamp = engine::MonotonicNs();
     mixer.Mix(out.data(), 1024, 2, 44100);  // the second buffer begins 1024 frames in
-    const int64_t later = stamp + 100'000'000;  // 0.1 s on
-    std::optional<double> heard = source.PlayedTime(0.02, later);
+    const int64_t soon = stamp + 10'000'000;  // 10 ms on
+    std::optional<double> heard = source.PlayedTime(0.005, soon);
     ASSERT_TRUE(heard);
-    // Begun at 1024/44100 s, stamped no earlier than `stamp`: at most 0.1 s - 20 ms past it.
-    EXPECT_LE(*heard, 1024.0 / 44100.0 + 0.1 - 0.02 + 1e-6);
-    EXPECT_GT(*heard, 1024.0 / 44100.0 + 0.1 - 0.02 - 0.05);
+    // Begun at 1024/44100 s, stamped no earlier than `stamp`: at most 10 ms - 5 ms past it.
+    EXPECT_LE(*heard, 1024.0 / 44100.0 + 0.010 - 0.005 + 1e-6);
+    EXPECT_GT(*heard, 1024.0 / 44100.0 - 0.005);
+    const int64_t later = stamp + 100'000'000;  // 0.1 s on, and no buffer since: the device fell behind
+    EXPECT_NEAR(*source.PlayedTime(0.005, later), 2048.0 / 44100.0 - 0.005, 1e-6) << "held at the end of the mix";
     EXPECT_EQ(*source.PlayedTime(10.0, later), 0.0) << "not heard yet: never below the start";
     EXPECT_FALSE(source.PlayedTime(0.0, later + 1'000'000'000)) << "a device that stopped asking";
 
