@@ -101,7 +101,8 @@ public:
                     m_Writes.push_back({now, m_Frames});
                     while (!m_Writes.empty() && now - m_Writes.front().first > kTrendNs) m_Writes.pop_front();
                 }
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
+                // Looks again at once: the time a write is seen is the truth's own error.
+                std::this_thread::yield();
             }
         });
     }

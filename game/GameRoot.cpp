@@ -22,7 +22,6 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/OutputLatency.h"
-#include "game/GameRootClock.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
@@ -158,7 +157,7 @@ void GameRoot::Update() {
     if (!m_BeginGame) return;
     bool waiting = false;
     std::optional<double> heard = HeardSongTime(&waiting);
-    m_GameTimer = GameRootClock::Advance(m_GameTimer, engine::Time::DeltaTime(), heard, waiting);
+    m_GameTimer = m_Clock.Advance(m_GameTimer, engine::Time::DeltaTime(), heard, waiting);
 }
 
 std::optional<double> GameRoot::HeardSongTime(bool* waiting) const {

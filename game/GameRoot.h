@@ -11,6 +11,7 @@
 #include "core/events/IRelease.h"
 #include "data/LocalMusicDataMgr.h"
 #include "data/MusicData.h"
+#include "game/GameRootClock.h"
 #include "game/PlatformServices.h"
 
 namespace engine {
@@ -111,6 +112,7 @@ private:
     void OnSplashOpen();
     void OnSplashClose();
     bool m_StartedUp = false;
+    GameRootClock m_Clock;
     // The game-flow handlers, held while the component is enabled.
     std::vector<IReleasePtr> m_Subscriptions;
 };
