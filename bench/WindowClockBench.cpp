@@ -362,7 +362,7 @@ void WindowPacing(benchmark::State& state) {
         }
         double last = -1;
         // Skip the start-up and loading; keep 20 s of frames once the run plays.
-        RunLoop(*run.platform, 60 * 40, [&](double start, double cpu) {
+        RunLoop(*run.platform, 60 * 90, [&](double start, double cpu) {
             dravo::GameRoot* root = dravo::GameRoot::Instance();
             bool playing = root && root->BeginGame();
             if (playing && last >= 0 && intervals.size() < 60 * 20) {
