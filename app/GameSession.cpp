@@ -6,8 +6,11 @@
 #include <nlohmann/json.hpp>
 
 #include "content/NetworkManager.h"
+#include "core/events/EventManager.h"
+#include "data/DravoSettings.h"
 #include "data/LocalMusicDataMgr.h"
 #include "data/MusicListDataMgr.h"
+#include "engine/input/Input.h"
 #include "engine/loop/MainLoop.h"
 #include "engine/media/FileNames.h"
 #include "engine/platform/Platform.h"
@@ -17,7 +20,10 @@
 #include "engine/time/Time.h"
 #include "game/AutoPlayer.h"
 #include "game/MainScene.h"
+#include "game/GameRoot.h"
 #include "game/RunRecorder.h"
+#include "screens/CalibrationPanel.h"
+#include "ui/UIManager.h"
 
 namespace app {
 
@@ -53,6 +59,32 @@ std::string LoadFailedSummary(const std::string& recorded, const std::string& wh
 // ended by then is reported as exited.
 constexpr int64_t kAutoplaySafetySeconds = 20 * 60;
 
+// --calibrate: the calibration opens over the first screen once the game has started up.
+class CalibrationOpener : public engine::Component {
+protected:
+    void Update() override {
+        dravo::GameRoot* root = dravo::GameRoot::Instance();
+        dravo::UIManager* ui = dravo::UIManager::Instance();
+        if (m_Done || !root || !root->StartedUp() || !ui) return;
+        m_Done = true;
+        ui->OpenPanelByName(dravo::CalibrationPanel::kName);
+    }
+
+private:
+    bool m_Done = false;
+};
+
+// The desktop's pause key: Escape (or a controller's Start or B) pauses a playing run, through
+// the same event as the in-game pause button.
+class DesktopPauseKey : public engine::Component {
+protected:
+    void Update() override {
+        dravo::GameRoot* root = dravo::GameRoot::Instance();
+        if (root && root->BeginGame() && engine::Input::GetKeyDown(engine::Key::Escape))
+            dravo::EventManager::OnPauseGame.BroadCastEvent();
+    }
+};
+
 }  // namespace
 
 void SessionEnder::Update() {
@@ -74,6 +106,8 @@ void SessionEnder::Update() {
 SessionOutcome RunGameSession(const Options& opt, engine::IPlatform& platform, bool headless, const ScriptPlan* script) {
     SessionOutcome out;
     dravo::BuildMainScene();
+    // The game root turns vertical sync off as it wakes; the player may want it on.
+    if (!headless && dravo::DravoSettings::Instance()->VSync()) platform.SetVSync(true);
 
     bool drive = script ? opt.autoplay
                         : opt.autoplay || opt.song || !opt.deviceSong.empty() || (headless && !opt.headless);
@@ -89,6 +123,8 @@ SessionOutcome RunGameSession(const Options& opt, engine::IPlatform& platform, b
         recorder->fps = headless ? opt.fps : platform.TargetFrameRate();
         if (!script) obj->AddComponent<SessionEnder>()->recorder = recorder;
     }
+    if (!headless) engine::GameObject::Create("DesktopPauseKey")->AddComponent<DesktopPauseKey>();
+    if (opt.calibrate) engine::GameObject::Create("CalibrationOpener")->AddComponent<CalibrationOpener>();
     UiScriptRunner* runner = nullptr;
     if (script) {
         runner = engine::GameObject::Create("UiScript")->AddComponent<UiScriptRunner>();

@@ -45,6 +45,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--print-device-score", o.printDeviceScore, "print the score an audio file gets as a device song");
     cli.add_flag("--no-ads-available", o.noAdsAvailable, "no rewarded advert is ever ready");
     cli.add_option("--lang", o.lang, "interface language, stored in the save (AR DE EN SP FR IND IT JP KR PT RU TH VN CHS CHT TR HI)");
+    cli.add_flag("--verbose", o.verbose, "print every log line, not only the start-up line and failures");
+    cli.add_option("--audio-offset", o.audioOffsetMs, "how late you hear the music, in ms, this start only")
+        ->check(CLI::Range(-1000, 1000));
+    cli.add_flag("--calibrate", o.calibrate, "open the audio offset calibration");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

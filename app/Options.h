@@ -28,6 +28,9 @@ struct Options {
     std::string script;
     bool noAdsAvailable = false;
     std::string lang;  // one of the seventeen language names, as the save keeps it; empty: the save's
+    bool verbose = false;                // every log line on the console, not only failures
+    std::optional<int> audioOffsetMs;    // this start only; the settings file keeps its own
+    bool calibrate = false;              // open the offset calibration at start
 };
 
 // Parses argv; returns an exit code to stop with (help printed, bad flag), or nothing to run.

@@ -8,12 +8,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "app/Boot.h"
 #include "app/Options.h"
 #include "app/GameSession.h"
 #include "app/Paths.h"
 #include "app/ServiceQuery.h"
+#include "app/WindowSettings.h"
+#include "core/AppPaths.h"
 #include "core/Tools.h"
 #include "data/DravoSettings.h"
 #include "data/PlayerDataMgr.h"
@@ -56,6 +59,10 @@ int main(int argc, char** argv) {
 
     app::BootGame(opt, {app::FindGeneratedDir(), ""});
     dravo::PlayerDataMgr::s_StartLang = opt.lang;
+    engine::Log::SetVerbose(opt.verbose);
+    engine::Log::OpenFile(dravo::AppPaths::DataFolder() + "/dravo.log");
+    dravo::DravoSettings* settings = dravo::DravoSettings::Instance();
+    if (opt.audioOffsetMs) settings->SetAudioOffsetForThisStart(opt.audioOffsetMs);
     if (!opt.beatDetector.empty())
         dravo::DravoSettings::Instance()->SetBeatDetectorForThisStart(dravo::ParseBeatDetectorKind(opt.beatDetector));
 
@@ -93,6 +100,12 @@ int main(int argc, char** argv) {
     engine::PlatformOptions po;
     po.fps = opt.fps;
     po.offscreen = offscreen;
+    po.aspectWidth = 9;  // the portrait layout, whatever the window's shape
+    po.aspectHeight = 16;
+    if (!headless && !offscreen) {
+        if (auto size = settings->WindowSize()) std::tie(po.width, po.height) = *size;
+        po.fullScreen = settings->FullScreen();
+    }
     std::unique_ptr<engine::IPlatform> platform =
         headless ? engine::CreateHeadlessPlatform() : engine::CreateSdlPlatform();
     if (!platform->Init(po)) {
@@ -104,6 +117,7 @@ int main(int argc, char** argv) {
     if (audio.Open(44100, 2)) {
         engine::AudioMixer::Instance().Connect(audio);
     }
+    engine::Log::Console(app::StartupLine(*platform, headless));
 
     app::SessionOutcome outcome = app::RunGameSession(opt, *platform, headless, script ? &*script : nullptr);
     int rc = outcome.exitCode;
@@ -113,6 +127,7 @@ int main(int argc, char** argv) {
         std::cout << outcome.summary << std::endl;
         if (!opt.summary.empty()) std::ofstream(opt.summary) << outcome.summary << '\n';
     }
+    if (!headless && !offscreen) app::RememberWindow(*platform);
     app::ShutdownGame();
     engine::SetCurrentPlatform(nullptr);
     platform->Shutdown();

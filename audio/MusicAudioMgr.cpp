@@ -124,6 +124,11 @@ engine::AudioSource* MusicAudioMgr::GetAudioSourceById(int musicId, bool isLoopD
     return it->second->AudioSource();
 }
 
+engine::AudioSource* MusicAudioMgr::RunAudioSource(const std::string& name) const {
+    auto it = m_NameToAudioDatas.find(name);
+    return it == m_NameToAudioDatas.end() ? nullptr : it->second->AudioSource();
+}
+
 engine::AudioClipPtr MusicAudioMgr::GetAudioSourceByName(const std::string& name, bool isLoopData) const {
     const Table_t& t = Table(isLoopData);
     auto it = t.find(name);

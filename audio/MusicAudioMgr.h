@@ -30,6 +30,9 @@ public:
     bool GetIsPlaying(const std::string& audioName, bool isLoop);
     engine::AudioSource* GetAudioSourceById(int musicId, bool isLoopData) const;
     engine::AudioClipPtr GetAudioSourceByName(const std::string& name, bool isLoopData) const;
+    // The source of the once-through entry under that name, or nothing (no trace): the run clock
+    // reads where the song is heard from it every frame.
+    engine::AudioSource* RunAudioSource(const std::string& name) const;
     void OnDelete();
     void DisposeAudioSource(const MusicAudioData& entry);
     engine::AudioSource* GetFreeAudioSource();

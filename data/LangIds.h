@@ -204,6 +204,15 @@ constexpr int kLangBeatDetector = 3101;  // Beat detector
 constexpr int kLangBeatDetectorClassic = 3102;  // Classic
 constexpr int kLangBeatDetectorPrecise = 3103;  // Precise
 constexpr int kLangAudioOffset = 3104;  // Audio offset
+// Audio offset calibration
+constexpr int kLangCalibrationTitle = 3201;  // Audio offset
+constexpr int kLangCalibrationHint = 3202;  // Tap on every click: a key, a mouse button or a controller button.
+constexpr int kLangCalibrationStart = 3203;  // Start
+constexpr int kLangCalibrationListening = 3204;  // Listening… tap along
+constexpr int kLangCalibrationMeasured = 3205;  // Measured from your taps. Fine-tune it by hand if you like.
+constexpr int kLangCalibrationTooFew = 3206;  // Too few steady taps. Try again.
+constexpr int kLangCalibrationDone = 3207;  // Done
+constexpr int kLangCalibrationSign = 3208;  // Above zero: you hear the music late, so the road waits for it.
 
 // First id of the chat tables' texts.
 constexpr int kLangChatFirstId = 20000;

@@ -1,5 +1,8 @@
 #include "game/GameRoot.h"
 
+#include <algorithm>
+
+#include "audio/MusicAudioMgr.h"
 #include "bridge/BrovikADManager.h"
 #include "bridge/NoAdvertisingTipsPanel.h"
 #include "content/BrovikMusicManager.h"
@@ -11,11 +14,15 @@
 #include "core/UIConst.h"
 #include "core/events/EventManager.h"
 #include "data/ActorDataMgr.h"
+#include "data/DravoSettings.h"
 #include "data/LanguageDataMgr.h"
 #include "data/LocalMusicDataMgr.h"
 #include "data/MusicListDataMgr.h"
 #include "data/PlayerDataMgr.h"
 #include "engine/assets/Asset.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/OutputLatency.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
@@ -155,7 +162,26 @@ void GameRoot::OnDisable() {
 }
 
 void GameRoot::Update() {
-    if (m_BeginGame) m_GameTimer += engine::Time::DeltaTime();
+    if (!m_BeginGame) return;
+    bool waiting = false;
+    std::optional<double> heard = HeardSongTime(&waiting);
+    m_GameTimer = m_Clock.Advance(m_GameTimer, engine::Time::DeltaTime(), heard, waiting);
+}
+
+std::optional<double> GameRoot::HeardSongTime(bool* waiting) const {
+    engine::IPlatform* platform = engine::CurrentPlatform();
+    if (!platform || !platform->Audio().HasClock()) return std::nullopt;
+    MusicAudioMgr* music = MusicAudioMgr::Instance();
+    engine::AudioSource* source = music ? music->RunAudioSource(CurrentClipName()) : nullptr;
+    if (!source) return std::nullopt;
+    const double latency = platform->Audio().OutputLatencySeconds();
+    const int64_t now = engine::MonotonicNs();
+    std::optional<double> played = source->PlayedTime(latency, now);
+    if (!played) {
+        if (waiting) *waiting = source->AwaitingFirstBuffer(now);
+        return std::nullopt;
+    }
+    return std::max(0.0, *played - DravoSettings::Instance()->AudioOffsetMs() / 1000.0);
 }
 
 void GameRoot::OnApplicationPause(bool paused) {

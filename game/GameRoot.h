@@ -11,6 +11,7 @@
 #include "core/events/IRelease.h"
 #include "data/LocalMusicDataMgr.h"
 #include "data/MusicData.h"
+#include "game/GameRootClock.h"
 #include "game/PlatformServices.h"
 
 namespace engine {
@@ -102,12 +103,18 @@ public:
     void OnApplicationQuit() override;
     void OnDestroy() override;
 
+    // Where the listener is in the run's song (played, less the output latency, less the player's
+    // audio offset), or nothing without a sound device that plays on its own clock.
+    // waiting: the song was just started or moved and nothing of it is out of the device yet.
+    std::optional<double> HeardSongTime(bool* waiting = nullptr) const;
+
 private:
     void ResetRun();
     void ReleaseSongMedia();
     void OnSplashOpen();
     void OnSplashClose();
     bool m_StartedUp = false;
+    GameRootClock m_Clock;
     // The game-flow handlers, held while the component is enabled.
     std::vector<IReleasePtr> m_Subscriptions;
 };

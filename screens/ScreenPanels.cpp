@@ -4,6 +4,7 @@
 
 #include "core/UIConst.h"
 #include "game/SettlementPanel.h"
+#include "screens/CalibrationPanel.h"
 #include "screens/CardsPanel.h"
 #include "screens/ChatTypes.h"
 #include "screens/SettingTypes.h"
@@ -19,6 +20,7 @@ void RegisterScreenPanels() {
     RegisterChatPanels();
     RegisterCardsPanels();
     RegisterSettingPanels();
+    RegisterCalibrationPanel();
     SettlementPanel::OpenMainPanel = [](GlobalEnum::MainPanelType type, engine::Action<> openAction) {
         if (UIManager* mgr = UIManager::Instance())
             mgr->OpenPanel<UIMainPanel>(std::make_shared<UIMainPanelParam>(type, std::move(openAction)));

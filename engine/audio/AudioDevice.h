@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <string>
 
 #include "engine/time/Time.h"
 
@@ -23,6 +24,15 @@ public:
     // Headless devices consume by game time; a real device ignores this.
     virtual void Advance(Ticks /*ticks*/) {}
     virtual int64_t FramesConsumed() const = 0;
+    // A device that plays in real time on its own clock, so that the samples it has played tell
+    // where the listener is in a song. Headless and dummy devices do not.
+    virtual bool HasClock() const { return false; }
+    // Frames the device asks for at once (0 where it does not pull on its own).
+    virtual int BufferFrames() const { return 0; }
+    // How long after a buffer is mixed its first sample is heard.
+    virtual double OutputLatencySeconds() const { return 0.0; }
+    // What that figure is made of, for the start-up log.
+    virtual std::string LatencySource() const { return "none"; }
 
     void SetMixCallback(MixCallback cb) {
         std::lock_guard<std::mutex> lock(m_MixMutex);

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioMixer.h"
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/OutputLatency.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,7 +55,12 @@ void AudioMixer::Mix(float* out, int frames, int channels, int deviceRate) {
     std::lock_guard<std::mutex> lock(m_Mutex);
     m_FramesMixed += frames;
     for (AudioVoice* v : m_Voices) {
-        if (!v->playing || v->paused || !v->clip || v->clip->Frames() == 0) continue;
+        if (!v->playing || v->paused || !v->clip || v->clip->Frames() == 0) {
+            v->mixedAtNs = 0;
+            continue;
+        }
+        v->mixStart = v->position;
+        v->mixedAtNs = -1;  // stamped below, once the buffer is whole
         const AudioClip& c = *v->clip;
         const int64_t total = c.Frames();
         const double step = static_cast<double>(c.SampleRate()) / deviceRate;
@@ -88,6 +94,11 @@ void AudioMixer::Mix(float* out, int frames, int channels, int deviceRate) {
         }
     }
     Limit(out, frames, channels, deviceRate);
+    // The device has the buffer when the mix returns: that is when its first sample starts on its
+    // way, not when mixing began (decoding a block can take a while).
+    const int64_t done = MonotonicNs();
+    for (AudioVoice* v : m_Voices)
+        if (v->mixedAtNs == -1) v->mixedAtNs = done;
 }
 
 void AudioMixer::Limit(float* out, int frames, int channels, int deviceRate) {

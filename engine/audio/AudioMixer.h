@@ -26,6 +26,11 @@ struct AudioVoice {
     bool playing = false;
     bool paused = false;
     bool mute = false;
+    // Where the last device buffer began in the clip and when it was mixed (MonotonicNs); 0 until
+    // a buffer has been mixed since the voice last started, paused or moved.
+    double mixStart = 0.0;
+    int64_t mixedAtNs = 0;
+    int64_t movedAtNs = 0;  // when it last started, resumed or moved (MonotonicNs)
 };
 
 class IAudioDevice;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/audio/OutputLatency.h"
+
 namespace engine {
 
 AudioSource::AudioSource() { AudioMixer::Instance().Add(&m_Voice); }
@@ -51,20 +53,26 @@ void AudioSource::SetMute(bool mute) {
 }
 void AudioSource::Play() {
     DRAVO_AUDIO_LOCK;
+    m_Voice.mixedAtNs = 0;
+    m_Voice.movedAtNs = MonotonicNs();
     m_Voice.position = 0.0;
     m_Voice.playing = m_Voice.clip != nullptr;
     m_Voice.paused = false;
 }
 void AudioSource::Pause() {
     DRAVO_AUDIO_LOCK;
+    m_Voice.mixedAtNs = 0;
     if (m_Voice.playing) m_Voice.paused = true;
 }
 void AudioSource::UnPause() {
     DRAVO_AUDIO_LOCK;
+    m_Voice.mixedAtNs = 0;
+    m_Voice.movedAtNs = MonotonicNs();
     m_Voice.paused = false;
 }
 void AudioSource::Stop() {
     DRAVO_AUDIO_LOCK;
+    m_Voice.mixedAtNs = 0;
     m_Voice.playing = false;
     m_Voice.paused = false;
     m_Voice.position = 0.0;
@@ -81,12 +89,33 @@ float AudioSource::Time() const {
 void AudioSource::SetTime(float seconds) {
     DRAVO_AUDIO_LOCK;
     if (!m_Voice.clip) return;
+    m_Voice.mixedAtNs = 0;
+    m_Voice.movedAtNs = MonotonicNs();
     double frames = static_cast<double>(std::max(0.0f, seconds)) * m_Voice.clip->SampleRate();
     m_Voice.position = std::min(frames, static_cast<double>(m_Voice.clip->Frames()));
 }
 int64_t AudioSource::TimeSamples() const {
     DRAVO_AUDIO_LOCK;
     return static_cast<int64_t>(m_Voice.position);
+}
+
+std::optional<double> AudioSource::PlayedTime(double latencySeconds, int64_t nowNs) const {
+    DRAVO_AUDIO_LOCK;
+    if (!m_Voice.playing || m_Voice.paused || !m_Voice.clip || m_Voice.mixedAtNs == 0) return std::nullopt;
+    const double rate = m_Voice.clip->SampleRate();
+    if (rate <= 0.0) return std::nullopt;
+    const double since = static_cast<double>(nowNs - m_Voice.mixedAtNs) * 1e-9;
+    if (since > kStaleSeconds) return std::nullopt;
+    // Nothing past the end of what was mixed can be heard: a device that falls behind (a late
+    // callback) holds the song there.
+    const double heard = std::min(m_Voice.mixStart / rate + since, m_Voice.position / rate) - latencySeconds;
+    return std::max(0.0, heard);
+}
+
+bool AudioSource::AwaitingFirstBuffer(int64_t nowNs) const {
+    DRAVO_AUDIO_LOCK;
+    if (!m_Voice.playing || m_Voice.paused || !m_Voice.clip || m_Voice.mixedAtNs != 0) return false;
+    return static_cast<double>(nowNs - m_Voice.movedAtNs) * 1e-9 <= kStaleSeconds;
 }
 
 // A disabled source falls silent, as the engine's sources do.

@@ -1,6 +1,11 @@
 #pragma once
 // The engine's two logs: the error log and the normal log. Texts are written exactly as given.
+// Every line goes to the sinks and to the log file (once opened); the console shows, unless it is
+// verbose, the start-up line (Console), warnings, and errors of the engine, the host and the
+// application. The game's own error log carries its trace lines too, so its errors stay in the
+// file there.
 #include <functional>
+#include <source_location>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -12,9 +17,11 @@ enum class LogLevel { Info, Warning, Error };
 
 class Log {
 public:
-    static void Info(std::string_view text);
-    static void Warning(std::string_view text);
-    static void Error(std::string_view text);
+    static void Info(std::string_view text, std::source_location where = std::source_location::current());
+    static void Warning(std::string_view text, std::source_location where = std::source_location::current());
+    static void Error(std::string_view text, std::source_location where = std::source_location::current());
+    // An information line the console always shows (the start-up line).
+    static void Console(std::string_view text);
 
     // Where the lines go besides stderr; a sink sees every line with its level.
     using Sink = std::function<void(LogLevel, const std::string&)>;
@@ -22,6 +29,15 @@ public:
     static void RemoveSink(int id);
     // Silences stderr (tests and benchmarks); sinks still see every line.
     static void SetConsoleEnabled(bool enabled);
+    // Everything to the console as well.
+    static void SetVerbose(bool verbose);
+    // Lines from then on (and those logged before, kept until then) also go to this file; the file
+    // a previous run left there moves to <name>.1.log first, so the last two runs are kept.
+    static bool OpenFile(const std::string& path);
+    static void CloseFile();
+    static std::string FilePath();
+    // Whether a line from that source file would reach the console by default.
+    static bool ShownByDefault(LogLevel level, std::string_view sourceFile);
 };
 
 // Records every line while alive; tests ask it what was logged.

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/time/Time.h"
 
@@ -19,6 +20,10 @@ struct PlatformOptions {
     int fps = 60;       // headless frame rate (30 or 60); the window's target rate
     bool vsync = true;
     bool offscreen = false;  // render without showing a window
+    bool fullScreen = false;
+    // The game's shape: any window shows the largest such rectangle, centred; 0 fills the window.
+    int aspectWidth = 0;
+    int aspectHeight = 0;
     std::string title = "Dravo";
 };
 
@@ -58,6 +63,21 @@ public:
     virtual bool Vibrate(int milliseconds) {
         (void)milliseconds;
         return false;
+    }
+
+    // The window's size in points (its last size out of full screen) and whether it fills the
+    // screen, to be remembered; false for backends without a window.
+    virtual bool WindowState(int& width, int& height, bool& fullScreen) const {
+        (void)width, (void)height, (void)fullScreen;
+        return false;
+    }
+
+    // When the presses the last PollEvents delivered happened (keys, mouse and controller buttons;
+    // not key repeats), on the audio clock's steady time (MonotonicNs), for timing taps finer than
+    // a frame. Empty where the backend cannot tell.
+    virtual const std::vector<int64_t>& PressTimesNs() const {
+        static const std::vector<int64_t> none;
+        return none;
     }
 
     virtual IRenderer& Renderer() = 0;

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -135,4 +136,29 @@ TEST(CommandLineTest, TheLanguageOptionIsStoredInTheSave) {
     std::string save((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(save.find("\"Lang\":\"TH\""), std::string::npos) << save.substr(0, 400);
     fs::remove_all(data);
+TEST(CommandLineTest, TheConsoleShowsTheStartupLineAndTheLogFileEverything) {
+    fs::path data = TempFile("logdata");
+    fs::remove_all(data);
+    fs::path err = TempFile("stderr.txt");
+    auto run = [&](const std::string& extra) {
+        std::system((std::string(DRAVO_BINARY) + " --headless --fps 30 --frames 30 --data-dir " + data.string() + " " +
+                     extra + " >/dev/null 2>" + err.string())
+                        .c_str());
+        std::ifstream in(err, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    std::string quiet = run("");
+    EXPECT_NE(quiet.find("Dravo "), std::string::npos) << quiet;
+    EXPECT_NE(quiet.find("data " + data.string()), std::string::npos) << quiet;
+    EXPECT_EQ(quiet.find("===getMusicList==="), std::string::npos) << "a trace line, not a failure";
+    std::ifstream log(data / "dravo.log", std::ios::binary);
+    std::string logged((std::istreambuf_iterator<char>(log)), {});
+    EXPECT_NE(logged.find("===getMusicList==="), std::string::npos) << "every line goes to the file";
+
+    std::string verbose = run("--verbose");
+    EXPECT_NE(verbose.find("===getMusicList==="), std::string::npos);
+    EXPECT_TRUE(fs::exists(data / "dravo.1.log")) << "the run before is kept";
+    EXPECT_NE(RunDravo("--audio-offset 20000 --headless --frames 1").code, 0) << "ten seconds and more are refused";
+    fs::remove_all(data);
+    fs::remove(err);
 }

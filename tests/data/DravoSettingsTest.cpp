@@ -69,3 +69,53 @@ TEST_F(DravoSettingsTest, AFileThatDoesNotParseIsKeptAsideAndDefaultsUsed) {
     DravoSettings::Instance()->Reload();
     EXPECT_EQ(DravoSettings::Instance()->BeatDetector(), BeatDetectorKind::Classic) << "an unknown detector";
 }
+
+TEST_F(DravoSettingsTest, AudioOffsetWindowAndVSyncReadBackOrFallToDefaults) {
+    struct Case {
+        const char* file;
+        int offset;
+        bool hasSize;
+        bool full;
+        bool vsync;
+    };
+    const Case cases[] = {
+        {R"({"audioOffsetMs": 42, "windowWidth": 800, "windowHeight": 1200, "fullScreen": true, "verticalSync": true})",
+         42, true, true, true},
+        {R"({"audioOffsetMs": -17.6})", -18, false, false, false},
+        {R"({"audioOffsetMs": 10000})", 0, false, false, false},   // ten seconds is no speaker's delay
+        {R"({"audioOffsetMs": -10000})", 0, false, false, false},
+        {R"({"audioOffsetMs": "late", "fullScreen": "yes", "verticalSync": 1})", 0, false, false, false},
+        {R"({"windowWidth": 1, "windowHeight": 1})", 0, false, false, false},  // not a size to come back to
+        {R"({"windowWidth": "wide", "windowHeight": 900})", 0, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::ofstream(Path()) << c.file;
+        DravoSettings* s = DravoSettings::Instance();
+        s->Reload();
+        EXPECT_EQ(s->AudioOffsetMs(), c.offset);
+        EXPECT_EQ(s->WindowSize().has_value(), c.hasSize);
+        EXPECT_EQ(s->FullScreen(), c.full);
+        EXPECT_EQ(s->VSync(), c.vsync);
+    }
+}
+
+TEST_F(DravoSettingsTest, AnOffsetForThisStartIsNotWrittenAndSetValuesAreClamped) {
+    std::ofstream(Path()) << R"({"audioOffsetMs": 30, "beatDetector": "precise"})";
+    DravoSettings* s = DravoSettings::Instance();
+    s->Reload();
+    s->SetAudioOffsetForThisStart(-5);
+    EXPECT_EQ(s->AudioOffsetMs(), -5);
+    s->SetWindowSize(0, 0);  // minimised: the remembered size stays
+    s->SetWindowSize(700, 1100);
+    s->SetWindowSize(10, 10);
+    ASSERT_TRUE(s->Save());
+    nlohmann::json stored = Stored();
+    EXPECT_EQ(stored.value("audioOffsetMs", 0), 30);
+    EXPECT_EQ(stored.value("windowWidth", 0), 700);
+    EXPECT_EQ(stored.value("windowHeight", 0), 1100);
+    EXPECT_EQ(stored.value("beatDetector", ""), "precise") << "the detector's key is kept";
+    s->SetAudioOffsetForThisStart(std::nullopt);
+    s->SetAudioOffsetMs(5000);
+    EXPECT_EQ(s->AudioOffsetMs(), DravoSettings::kMaxAudioOffsetMs);
+}

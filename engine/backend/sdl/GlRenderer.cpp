@@ -14,11 +14,15 @@
 
 namespace engine {
 namespace {
+unsigned g_ScreenFramebuffer = 0;
+
 std::string GlString(GLenum name) {
     const GLubyte* s = glGetString(name);
     return s ? reinterpret_cast<const char*>(s) : "";
 }
 }  // namespace
+
+unsigned GlScreenFramebuffer() { return g_ScreenFramebuffer; }
 
 GlRenderer::GlRenderer() = default;
 
@@ -30,6 +34,44 @@ GlRenderer::~GlRenderer() {
     m_Meshes.reset();
     m_Shaders.reset();
     if (m_Vao) glDeleteVertexArrays(1, &m_Vao);
+    if (m_Framebuffer) glDeleteFramebuffers(1, &m_Framebuffer);
+    if (m_Colour) glDeleteRenderbuffers(1, &m_Colour);
+    if (m_Depth) glDeleteRenderbuffers(1, &m_Depth);
+    g_ScreenFramebuffer = 0;
+}
+
+void GlRenderer::EnsureFramebuffer(int width, int height) {
+    if (m_Framebuffer && width == m_FbWidth && height == m_FbHeight) return;
+    if (!m_Framebuffer) {
+        glGenFramebuffers(1, &m_Framebuffer);
+        glGenRenderbuffers(1, &m_Colour);
+        glGenRenderbuffers(1, &m_Depth);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, m_Colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_Depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_Colour);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_Depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::Warning("the game's framebuffer is incomplete at " + std::to_string(width) + "x" + std::to_string(height));
+    m_FbWidth = width;
+    m_FbHeight = height;
+}
+
+void GlRenderer::Blit(int windowWidth, int windowHeight, int x, int y) {
+    if (!m_Framebuffer || m_Width <= 0 || m_Height <= 0) return;
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, windowWidth, windowHeight);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_Framebuffer);
+    // Same size on both sides: a copy, pixel for pixel, so the picture stays sharp.
+    glBlitFramebuffer(0, 0, m_Width, m_Height, x, y, x + m_Width, y + m_Height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
 }
 
 bool GlRenderer::Init() {
@@ -66,6 +108,10 @@ void GlRenderer::DrawWorld() {
 void GlRenderer::BeginFrame(int width, int height, const Color& clear) {
     m_Width = width;
     m_Height = height;
+    if (width <= 0 || height <= 0) return;
+    EnsureFramebuffer(width, height);
+    g_ScreenFramebuffer = m_Framebuffer;
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -82,7 +128,8 @@ bool GlRenderer::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba)
     rgba.resize(static_cast<size_t>(width) * height * 4);
     std::vector<uint8_t> raw(rgba.size());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_Framebuffer);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
     // GL rows run bottom up; pictures top down.
     size_t row = static_cast<size_t>(width) * 4;

@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include "engine/backend/sdl/GlRenderer.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -70,7 +72,7 @@ void GlSceneRenderer::DrawCameras(int width, int height) {
         glBindFramebuffer(GL_FRAMEBUFFER, fb);
         DrawCamera(*c, target->Width(), target->Height());
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, GlScreenFramebuffer());
     for (Camera* c : cameras)
         if (!c->TargetTexture()) DrawCamera(*c, width, height);
     glDisable(GL_SCISSOR_TEST);

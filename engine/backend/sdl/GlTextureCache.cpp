@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include "engine/backend/sdl/GlRenderer.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -87,7 +89,7 @@ unsigned GlTextureCache::Target(const std::shared_ptr<RenderTexture>& texture) {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
     }
     bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, GlScreenFramebuffer());
     if (!complete) {
         Log::Error("Render texture " + texture->Name() + ": the driver refuses its framebuffer");
         Free(t);

@@ -1,21 +1,30 @@
 // A real window (or an offscreen one where there is no display) with an OpenGL 3.3 core
-// context, mouse and touch input as touches, the wheel, the keyboard and the desktop's text input
-// (input methods included) as engine input, and the audio device.
+// context, mouse and touch input as touches, the wheel, the keyboard, game controllers and the
+// desktop's text input (input methods included) as engine input, and the audio device. The window
+// can take any size: the game keeps its portrait shape in the middle (Letterbox), drawn at the
+// display's own resolution; F11 fills the screen.
 #include <SDL.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <map>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/OutputLatency.h"
 #include "engine/backend/sdl/GlRenderer.h"
 #include "engine/backend/sdl/SdlRumble.h"
+#include "engine/backend/sdl/SdlInputMap.h"
 #include "engine/backend/sdl/SdlX11Guard.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "engine/platform/Letterbox.h"
 #include "engine/platform/Platform.h"
 
 namespace engine {
@@ -50,6 +59,9 @@ public:
         }
         m_Rate = have.freq;
         m_Channels = have.channels;
+        // SDL 2 does not pass on the sound server's own latency; the buffer is what we know.
+        m_Latency = OutputLatencyFor(DriverName(), have.samples, have.freq, -1.0);
+        m_BufferFrames = have.samples;
         SDL_PauseAudioDevice(m_Device, 0);
         return true;
     }
@@ -65,6 +77,10 @@ public:
         return d ? d : "none";
     }
     int64_t FramesConsumed() const override { return m_Consumed.load(); }
+    bool HasClock() const override { return m_Device != 0 && std::string(DriverName()) != "dummy"; }
+    double OutputLatencySeconds() const override { return m_Latency.seconds; }
+    int BufferFrames() const override { return m_BufferFrames; }
+    std::string LatencySource() const override { return m_Latency.source; }
 
 private:
     static void Callback(void* user, Uint8* stream, int len) {
@@ -77,6 +93,8 @@ private:
     int m_Rate = 44100;
     int m_Channels = 2;
     std::atomic<int64_t> m_Consumed{0};
+    OutputLatency m_Latency;
+    int m_BufferFrames = 0;
 };
 
 class SdlPlatform : public IPlatform {
@@ -95,8 +113,11 @@ public:
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-        flags |= options.offscreen ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
+        flags |= options.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+        if (options.fullScreen && !options.offscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        m_WindowedW = std::max(1, options.width);
+        m_WindowedH = std::max(1, options.height);
         m_Window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     options.width, options.height, flags);
         if (!m_Window) {
@@ -113,6 +134,10 @@ public:
         m_Renderer = std::make_unique<GlRenderer>();
         if (!m_Renderer->Init()) return false;
         m_Last = Clock::now();
+        m_Deadline = m_Last;
+        // Controllers come and go while the game runs; a missing subsystem only costs them.
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+            Log::Warning(std::string("game controllers: ") + SDL_GetError());
         // SDL starts with text input on; it stays off until a text field takes the keyboard, so an
         // input method never swallows the game's keys.
         SDL_StopTextInput();
@@ -125,6 +150,8 @@ public:
     void Shutdown() override {
         m_Audio.Close();
         CloseRumbleController();
+        for (auto& [id, pad] : m_Pads) SDL_GameControllerClose(pad);
+        m_Pads.clear();
         m_Renderer.reset();
         // A window destroyed from outside cannot be destroyed again: SDL would ask the display
         // for it once its own X error handler is back, and that handler ends the process.
@@ -146,7 +173,16 @@ public:
         SyncTextInput();
         SDL_Event e;
         bool keepRunning = true;
+        m_Presses.clear();
+        const int64_t polledNs = MonotonicNs();
+        const Uint32 polledMs = SDL_GetTicks();
         while (SDL_PollEvent(&e)) {
+            const bool press = (e.type == SDL_KEYDOWN && !e.key.repeat) || e.type == SDL_MOUSEBUTTONDOWN ||
+                               e.type == SDL_CONTROLLERBUTTONDOWN || e.type == SDL_FINGERDOWN;
+            if (press) {
+                Uint32 age = polledMs - e.common.timestamp;  // events are stamped in SDL's milliseconds
+                m_Presses.push_back(polledNs - static_cast<int64_t>(age < 1000 ? age : 0) * 1'000'000);
+            }
             switch (e.type) {
                 case SDL_QUIT: keepRunning = false; break;
                 case SDL_WINDOWEVENT: HandleWindowEvent(e.window); break;
@@ -169,6 +205,11 @@ public:
                 case SDL_KEYUP: HandleKey(e.key); break;
                 case SDL_TEXTINPUT: Input::TextTyped(e.text.text); break;
                 case SDL_TEXTEDITING: Input::TextComposing(e.edit.text, e.edit.start); break;
+                case SDL_CONTROLLERDEVICEADDED: OpenPad(e.cdevice.which); break;
+                case SDL_CONTROLLERDEVICEREMOVED: ClosePad(e.cdevice.which); break;
+                case SDL_CONTROLLERAXISMOTION: HandlePadAxis(e.caxis); break;
+                case SDL_CONTROLLERBUTTONDOWN:
+                case SDL_CONTROLLERBUTTONUP: HandlePadButton(e.cbutton); break;
                 default: break;
             }
         }
@@ -183,33 +224,53 @@ public:
     }
 
     void DrawFrame() {
-        int w = 0, h = 0;
-        SDL_GL_GetDrawableSize(m_Window, &w, &h);
-        m_Renderer->BeginFrame(w, h, m_ClearColor);
+        int dw = 1, dh = 1;
+        SDL_GL_GetDrawableSize(m_Window, &dw, &dh);
+        ViewRect game = GameRect();
+        m_Renderer->BeginFrame(game.w, game.h, m_ClearColor);
         m_Renderer->DrawWorld();
         m_Renderer->EndFrame();
+        m_Renderer->Blit(dw, dh, game.x, game.y);
     }
 
     void Present() override {
         DrawFrame();
         SDL_GL_SwapWindow(m_Window);
         // Without vsync (offscreen, or a driver without it) keep to the target rate.
-        if (m_TargetFps > 0 && (m_Options.offscreen || SDL_GL_GetSwapInterval() == 0)) {
-            auto frame = std::chrono::microseconds(1'000'000 / m_TargetFps);
-            auto spent = Clock::now() - m_Last;
-            if (spent < frame) std::this_thread::sleep_for(frame - spent);
-        }
+        if (m_TargetFps > 0 && (m_Options.offscreen || SDL_GL_GetSwapInterval() == 0)) PaceFrame();
     }
 
-    int ScreenWidth() const override {
-        int w = 0, h = 0;
-        if (m_Window) SDL_GL_GetDrawableSize(m_Window, &w, &h);
-        return w;
+    // Frames start on a fixed grid of the target rate, so they are evenly spaced whatever each
+    // one costs; a frame that overran starts the grid again from now instead of hurrying to catch
+    // up. The sleep ends a little early and the rest is waited out, as sleeps overshoot.
+    void PaceFrame() {
+        const auto frame = std::chrono::nanoseconds(1'000'000'000 / m_TargetFps);
+        m_Deadline += frame;
+        auto now = Clock::now();
+        if (now > m_Deadline) {
+            if (now - m_Deadline > frame / 2) m_Deadline = now;
+            return;
+        }
+        constexpr auto kSpin = std::chrono::microseconds(1500);
+        if (m_Deadline - now > kSpin) std::this_thread::sleep_for(m_Deadline - now - kSpin);
+        while (Clock::now() < m_Deadline) std::this_thread::yield();
     }
-    int ScreenHeight() const override {
-        int w = 0, h = 0;
-        if (m_Window) SDL_GL_GetDrawableSize(m_Window, &w, &h);
-        return h;
+
+    // The game's rectangle in drawable pixels, origin at the bottom left.
+    ViewRect GameRect() const {
+        int dw = 1, dh = 1;
+        if (m_Window) SDL_GL_GetDrawableSize(m_Window, &dw, &dh);
+        return Letterbox(dw, dh, m_Options.aspectWidth, m_Options.aspectHeight);
+    }
+
+    int ScreenWidth() const override { return GameRect().w; }
+    int ScreenHeight() const override { return GameRect().h; }
+    bool WindowState(int& width, int& height, bool& fullScreen) const override {
+        if (!m_Window) return false;
+        width = m_WindowedW;
+        height = m_WindowedH;
+        fullScreen = (SDL_GetWindowFlags(m_Window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+        return true;
     }
     void SetTargetFrameRate(int fps) override { m_TargetFps = fps; }
     void SetVSync(bool on) override {
@@ -218,6 +279,7 @@ public:
     int TargetFrameRate() const override { return m_TargetFps; }
     bool Vibrate(int milliseconds) override { return RumbleGameController(milliseconds); }
     IRenderer& Renderer() override { return *m_Renderer; }
+    const std::vector<int64_t>& PressTimesNs() const override { return m_Presses; }
     IAudioDevice& Audio() override { return m_Audio; }
 
     // The back buffer is undefined after a swap, so the current state is drawn again and read
@@ -251,13 +313,89 @@ private:
 
     void HandleWindowEvent(const SDL_WindowEvent& w) {
         switch (w.event) {
-            case SDL_WINDOWEVENT_FOCUS_GAINED: if (onFocusChanged) onFocusChanged(true); break;
-            case SDL_WINDOWEVENT_FOCUS_LOST: if (onFocusChanged) onFocusChanged(false); break;
-            case SDL_WINDOWEVENT_MINIMIZED: if (onPauseChanged) onPauseChanged(true); break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED: SetFocused(true); break;
+            case SDL_WINDOWEVENT_FOCUS_LOST: SetFocused(false); break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                // Not every desktop takes the focus from a minimised window: it is lost all the same.
+                SetFocused(false);
+                if (onPauseChanged) onPauseChanged(true);
+                break;
             case SDL_WINDOWEVENT_RESTORED: if (onPauseChanged) onPauseChanged(false); break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                if (!(SDL_GetWindowFlags(m_Window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED |
+                                                      SDL_WINDOW_MAXIMIZED))) {
+                    m_WindowedW = std::max(1, w.data1);
+                    m_WindowedH = std::max(1, w.data2);
+                }
+                break;
             default: break;
         }
     }
+    void SetFocused(bool focused) {
+        if (focused == m_Focused) return;
+        m_Focused = focused;
+        if (onFocusChanged) onFocusChanged(focused);
+    }
+
+    void ToggleFullScreen() {
+        bool full = (SDL_GetWindowFlags(m_Window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+        if (SDL_SetWindowFullscreen(m_Window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            Log::Warning(std::string("full screen: ") + SDL_GetError());
+    }
+
+    // Game controllers: the left stick or the D-pad steers, A confirms, B goes back, Start pauses.
+    void OpenPad(int deviceIndex) {
+        if (!SDL_IsGameController(deviceIndex)) return;
+        SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+        if (!pad) {
+            Log::Warning(std::string("game controller: ") + SDL_GetError());
+            return;
+        }
+        SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+        if (m_Pads.count(id)) {
+            SDL_GameControllerClose(pad);
+            return;
+        }
+        m_Pads[id] = pad;
+        const char* name = SDL_GameControllerName(pad);
+        Log::Info(std::string("game controller connected: ") + (name ? name : "unnamed"));
+    }
+    void ClosePad(SDL_JoystickID id) {
+        auto it = m_Pads.find(id);
+        if (it == m_Pads.end()) return;
+        SDL_GameControllerClose(it->second);
+        m_Pads.erase(it);
+        Log::Info("game controller disconnected");
+        ReleasePadInput();
+        // A player whose controller went cannot play on: the run pauses as when the window loses
+        // its focus (and the game is saved); the focus itself is back at once.
+        if (m_Focused && onFocusChanged) {
+            onFocusChanged(false);
+            onFocusChanged(true);
+        }
+    }
+    void ReleasePadInput() {
+        m_StickX = 0.0f;
+        UpdatePadAxis();
+        for (Key k : {Key::Left, Key::Right, Key::Up, Key::Down, Key::Enter, Key::Escape})
+            if (m_PadKeys[static_cast<int>(k)]) PadKey(k, false);
+    }
+    void PadKey(Key key, bool down) {
+        m_PadKeys[static_cast<int>(key)] = down;
+        Input::KeyChanged(key, down, false);
+    }
+    void HandlePadAxis(const SDL_ControllerAxisEvent& a) {
+        if (a.axis != SDL_CONTROLLER_AXIS_LEFTX) return;
+        m_StickX = PadStick(a.value);
+        UpdatePadAxis();
+    }
+    // The D-pad steers as the arrow keys do; the stick is the axis.
+    void UpdatePadAxis() { Input::SetHorizontalAxis(m_StickX); }
+    void HandlePadButton(const SDL_ControllerButtonEvent& b) {
+        Key key = MapPadButton(b.button);
+        if (key != Key::None) PadKey(key, b.type == SDL_CONTROLLERBUTTONDOWN);
+    }
+
     // Starts or stops the desktop's text input as a field takes or leaves the keyboard; input
     // methods show their candidates beside the field.
     void SyncTextInput() {
@@ -295,7 +433,11 @@ private:
                 return;
             }
         }
-        Key key = MapKey(sym);
+        if (down && sym == SDLK_F11 && k.repeat == 0) {
+            ToggleFullScreen();
+            return;
+        }
+        Key key = MapSdlKey(sym);
         // A and D steer in the game; in a field they are letters, which arrive as text.
         if (Input::TextInputActive() && (sym == SDLK_a || sym == SDLK_d)) key = Key::None;
         if (key != Key::None) Input::KeyChanged(key, down, k.repeat != 0);
@@ -310,54 +452,40 @@ private:
         }
         // One notch moves a sixteenth of the window; rolling towards oneself (negative y) shows
         // what lies further down.
-        int dw = 1, dh = 1;
-        SDL_GL_GetDrawableSize(m_Window, &dw, &dh);
-        float notch = dh / 16.0f;
+        float notch = GameRect().h / 16.0f;
         Input::Scroll(ToScreen(w.mouseX, w.mouseY), glm::vec2(dx * notch, -dy * notch));
     }
 
-    // Drawable pixels (origin at the bottom left) to window points (origin at the top left).
+    // Game pixels (origin at the bottom left of the game's rectangle) to window points (origin at
+    // the top left of the window).
     glm::vec2 ToWindow(glm::vec2 p) const {
         int ww = 1, wh = 1, dw = 1, dh = 1;
         SDL_GetWindowSize(m_Window, &ww, &wh);
         SDL_GL_GetDrawableSize(m_Window, &dw, &dh);
+        ViewRect g = GameRect();
         float sx = dw > 0 ? static_cast<float>(ww) / dw : 1.0f;
         float sy = dh > 0 ? static_cast<float>(wh) / dh : 1.0f;
-        return {p.x * sx, (dh - p.y) * sy};
+        return {(p.x + g.x) * sx, (dh - (p.y + g.y)) * sy};
     }
 
     glm::vec2 ToScreen(int x, int y) const {
-        // Window points to drawable pixels, origin at the bottom left.
+        // Window points to game pixels, origin at the bottom left of the game's rectangle; the bars
+        // lie outside it.
         int ww = 1, wh = 1, dw = 1, dh = 1;
         SDL_GetWindowSize(m_Window, &ww, &wh);
         SDL_GL_GetDrawableSize(m_Window, &dw, &dh);
+        ViewRect g = GameRect();
         float sx = ww > 0 ? static_cast<float>(dw) / ww : 1.0f;
         float sy = wh > 0 ? static_cast<float>(dh) / wh : 1.0f;
-        return {x * sx, dh - y * sy};
+        return {x * sx - g.x, dh - y * sy - g.y};
     }
     glm::vec2 FromNormalized(float x, float y) const {
         int dw = 1, dh = 1;
         SDL_GL_GetDrawableSize(m_Window, &dw, &dh);
-        return {x * dw, dh - y * dh};
+        ViewRect g = GameRect();
+        return {x * dw - g.x, dh - y * dh - g.y};
     }
     static int FingerId(const SDL_TouchFingerEvent& f) { return 1 + static_cast<int>(f.fingerId & 0xffff); }
-    static Key MapKey(SDL_Keycode k) {
-        switch (k) {
-            case SDLK_LEFT: case SDLK_a: return Key::Left;
-            case SDLK_RIGHT: case SDLK_d: return Key::Right;
-            case SDLK_UP: return Key::Up;
-            case SDLK_DOWN: return Key::Down;
-            case SDLK_SPACE: return Key::Space;
-            case SDLK_ESCAPE: return Key::Escape;
-            case SDLK_RETURN: case SDLK_KP_ENTER: return Key::Enter;
-            case SDLK_BACKSPACE: return Key::Backspace;
-            case SDLK_DELETE: return Key::Delete;
-            case SDLK_HOME: return Key::Home;
-            case SDLK_END: return Key::End;
-            case SDLK_TAB: return Key::Tab;
-            default: return Key::None;
-        }
-    }
 
     PlatformOptions m_Options;
     SDL_Window* m_Window = nullptr;
@@ -369,6 +497,13 @@ private:
     SDL_Rect m_TextRect{0, 0, 0, 0};
     int m_TargetFps = 60;
     Clock::time_point m_Last;
+    Clock::time_point m_Deadline;
+    int m_WindowedW = 1, m_WindowedH = 1;
+    bool m_Focused = true;
+    std::map<SDL_JoystickID, SDL_GameController*> m_Pads;
+    float m_StickX = 0.0f;
+    std::vector<int64_t> m_Presses;
+    bool m_PadKeys[static_cast<int>(Key::Count)] = {};
 };
 
 }  // namespace
