@@ -77,7 +77,7 @@ def panel():
                 local_text("TooFew", TOO_FEW, 44, (0, 0), (900, 90), PINK, active=False)]),
             node("OffsetRow", rect((0, -230), (900, 180)), [], [
                 round_button("MinusBtn", (-320, 0), 150, [1, 1, 1, 0.14], [bar("Minus", (60, 12))]),
-                node("OffsetValue", rect((0, 0), (460, 160)), [text("0 ms", 110, GOLD)]),
+                node("OffsetValue", rect((0, 0), (460, 160)), [text("", 110, GOLD)]),
                 round_button("PlusBtn", (320, 0), 150, [1, 1, 1, 0.14],
                              [bar("PlusH", (60, 12)), bar("PlusV", (12, 60))])]),
             local_text("Sign", SIGN, 34, (0, -370), (860, 100), MUTED, overflow="Wrap"),

@@ -136,6 +136,8 @@ TEST(CommandLineTest, TheLanguageOptionIsStoredInTheSave) {
     std::string save((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(save.find("\"Lang\":\"TH\""), std::string::npos) << save.substr(0, 400);
     fs::remove_all(data);
+}
+
 TEST(CommandLineTest, TheConsoleShowsTheStartupLineAndTheLogFileEverything) {
     fs::path data = TempFile("logdata");
     fs::remove_all(data);
