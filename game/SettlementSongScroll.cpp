@@ -15,6 +15,7 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "game/SettlementSongItem.h"
+#include "ui/ListCellTemplate.h"
 #include "ui/UINodeRef.h"
 
 namespace dravo {
@@ -32,11 +33,6 @@ void ReadField(const nlohmann::json& f, const char* key, T& out) {
     }
 }
 
-IMusicListCell* FindCell(engine::GameObject* obj) {
-    for (const auto& c : obj->Components())
-        if (auto* cell = dynamic_cast<IMusicListCell*>(c.get())) return cell;
-    return nullptr;
-}
 
 }  // namespace
 
@@ -165,19 +161,9 @@ engine::GameObject* SettlementSongScroll::CellForRow(engine::RecyclingListView& 
     if (index < 0 || index >= static_cast<int>(Data.size())) return nullptr;
     const MusicListScrollerData& row = Data[static_cast<size_t>(index)];
     const std::string& kind = row.DataType == 1 ? m_DailyMusicItem : m_MusicItem;
-    engine::GameObject* obj = list.DequeueCell(kind);
-    if (!obj) {
-        auto source = engine::AssetLoader::Instance().LoadSync<engine::Template>(kind);
-        if (!source) {
-            engine::Log::Error(kind + "界面加载失败");
-            return nullptr;
-        }
-        obj = source->Instantiate(&list.Content()->GetTransform());
-        engine::ListCell* cell = obj->GetComponent<engine::ListCell>();
-        if (!cell) cell = obj->AddComponent<engine::ListCell>();
-        cell->SetIdentifier(kind);
-    }
-    if (IMusicListCell* cell = FindCell(obj)) cell->OnInit(row.musicData);
+    engine::GameObject* obj = DequeueOrMakeCell(list, kind);
+    if (!obj) return nullptr;
+    if (IMusicListCell* cell = FindCellPart<IMusicListCell>(obj)) cell->OnInit(row.musicData);
     // Cells that come into view while the list is scrolling wait until it rests; one that appears
     // otherwise (the list laid out anew, a window of another shape) would never be told.
     if (!list.IsScrolling())
