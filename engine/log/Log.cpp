@@ -56,7 +56,7 @@ const char* LevelName(LogLevel level) {
 // The folder this file was built from, so that a caller's file can be told by its top folder.
 std::string_view SourceRoot() {
     static const std::string root = [] {
-        std::string self = std::source_location::current().file_name();
+        std::string self = SourceLocation::current().file_name();
         size_t at = self.rfind("engine/log/Log.cpp");
         return at == std::string::npos ? std::string() : self.substr(0, at);
     }();
@@ -124,9 +124,9 @@ bool Log::ShownByDefault(LogLevel level, std::string_view sourceFile) {
     return false;
 }
 
-void Log::Info(std::string_view text, std::source_location) { Write(LogLevel::Info, text, false); }
-void Log::Warning(std::string_view text, std::source_location) { Write(LogLevel::Warning, text, true); }
-void Log::Error(std::string_view text, std::source_location where) {
+void Log::Info(std::string_view text, SourceLocation) { Write(LogLevel::Info, text, false); }
+void Log::Warning(std::string_view text, SourceLocation) { Write(LogLevel::Warning, text, true); }
+void Log::Error(std::string_view text, SourceLocation where) {
     Write(LogLevel::Error, text, ShownByDefault(LogLevel::Error, where.file_name()));
 }
 void Log::Console(std::string_view text) { Write(LogLevel::Info, text, true); }

@@ -5,21 +5,40 @@
 // application. The game's own error log carries its trace lines too, so its errors stay in the
 // file there.
 #include <functional>
-#include <source_location>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
+#include <version>
+#if defined(__cpp_lib_source_location)
+#include <source_location>
+#endif
 
 namespace engine {
+
+#if defined(__cpp_lib_source_location)
+using SourceLocation = std::source_location;
+#else
+// A library without std::source_location (clang 14 over libstdc++ 12): the compiler still names the
+// caller's file and line.
+struct SourceLocation {
+    static constexpr SourceLocation current(const char* file = __builtin_FILE(), unsigned line = __builtin_LINE()) noexcept {
+        return SourceLocation{file, line};
+    }
+    constexpr const char* file_name() const noexcept { return m_File; }
+    constexpr unsigned line() const noexcept { return m_Line; }
+    const char* m_File = "";
+    unsigned m_Line = 0;
+};
+#endif
 
 enum class LogLevel { Info, Warning, Error };
 
 class Log {
 public:
-    static void Info(std::string_view text, std::source_location where = std::source_location::current());
-    static void Warning(std::string_view text, std::source_location where = std::source_location::current());
-    static void Error(std::string_view text, std::source_location where = std::source_location::current());
+    static void Info(std::string_view text, SourceLocation where = SourceLocation::current());
+    static void Warning(std::string_view text, SourceLocation where = SourceLocation::current());
+    static void Error(std::string_view text, SourceLocation where = SourceLocation::current());
     // An information line the console always shows (the start-up line).
     static void Console(std::string_view text);
 
