@@ -1,5 +1,7 @@
 #include "core/TextCase.h"
 
+#include "engine/text/TextLayout.h"
+
 namespace dravo {
 
 namespace {
@@ -19,24 +21,6 @@ char32_t LowerCodePoint(char32_t c) {
     if (c >= 0x410 && c <= 0x42F) return c + 32;                       // Cyrillic
     if (c >= 0x400 && c <= 0x40F) return c + 80;
     return c;
-}
-
-void Append(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 }  // namespace
@@ -70,7 +54,7 @@ std::string ToLowerText(std::string_view s) {
         if (lower == c)
             out.append(s.substr(i, len));
         else
-            Append(out, lower);
+            out += engine::EncodeUtf8(std::u32string(1, lower));
         i += len;
     }
     return out;

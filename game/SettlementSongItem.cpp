@@ -85,26 +85,14 @@ void SettlementSongItem::OnInit(const MusicData& data) {
         m_StarImageList[i]->SetColor(static_cast<int>(i) < stars ? engine::Color{1, 1, 1, 1} : engine::Color{0, 0, 0, 0});
     Show(m_HotRect, !m_Daily && data.tag == 1);
     Show(m_PlayBtn, true);
-    SetName(m_MusicName, data.name);
-    SetName(m_SingerName, data.singer);
+    TextAutoScrolling::ShowLeft(m_MusicName, data.name);
+    TextAutoScrolling::ShowLeft(m_SingerName, data.singer);
     Show(m_BgRect, true);
     if (m_Daily) Update();
 }
 
 void SettlementSongItem::RefreshCellView() {
     if (m_HasMusic) OnInit(m_MusicData);
-}
-
-void SettlementSongItem::SetName(engine::Text* text, const std::string& value) {
-    if (!text) return;
-    engine::GameObject* obj = text->GetGameObject();
-    TextAutoScrolling* scroll = obj->GetComponent<TextAutoScrolling>();
-    if (!scroll && obj->GetTransform().GetParent())
-        scroll = obj->GetTransform().GetParent()->GetGameObject()->GetComponent<TextAutoScrolling>();
-    if (scroll && scroll->m_Text == text)
-        scroll->OnInit(value, GlobalEnum::TextAnchorType::Left);
-    else if (text->GetText() != value)
-        text->SetText(value);
 }
 
 void SettlementSongItem::OnLoadMusicIcon() {

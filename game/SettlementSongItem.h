@@ -65,7 +65,6 @@ public:
     void OnDestroy() override;
 
 private:
-    void SetName(engine::Text* text, const std::string& value);
     void OnCover(std::shared_ptr<engine::Sprite> sprite);
 
     nlohmann::json m_Fields = nlohmann::json::object();

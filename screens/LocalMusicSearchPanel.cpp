@@ -1,5 +1,6 @@
 #include "screens/LocalMusicSearchPanel.h"
 
+#include "core/TextCase.h"
 #include "core/events/EventManager.h"
 #include "data/LanguageMgr.h"
 #include "data/PlayerDataMgr.h"
@@ -62,29 +63,6 @@ char32_t Lower(char32_t c) {
 
 LocalMusicSearchPanel::LocalMusicSearchPanel(const nlohmann::json& fields) : m_Fields(fields) {
     if (auto it = fields.find("m_MusicItem"); it != fields.end() && it->is_string()) m_MusicItem = it->get<std::string>();
-}
-
-std::string LocalMusicSearchPanel::LowerCase(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80) {
-            out += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-            ++i;
-            continue;
-        }
-        // Only well-formed two-byte letters change case; anything else is copied byte for byte.
-        if (c >= 0xC2 && c <= 0xDF && i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) {
-            const char32_t cp = (static_cast<char32_t>(c & 0x1F) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3F);
-            Append(out, Lower(cp));
-            i += 2;
-            continue;
-        }
-        out += static_cast<char>(c);
-        ++i;
-    }
-    return out;
 }
 
 void LocalMusicSearchPanel::Awake() {
@@ -170,9 +148,9 @@ void LocalMusicSearchPanel::OnSearchInput(const std::string& text) {
     if (text.empty()) {
         found = files;
     } else {
-        const std::string wanted = LowerCase(text);
+        const std::string wanted = ToLowerText(text);
         for (const AudioFile& file : files)
-            if (LowerCase(file.name).find(wanted) != std::string::npos) found.push_back(file);
+            if (ToLowerText(file.name).find(wanted) != std::string::npos) found.push_back(file);
     }
     data = std::move(found);
     if (m_SearchScroller) m_SearchScroller->ReloadData();

@@ -53,10 +53,6 @@ public:
     // The field takes the font of the player's language.
     void OnChangeLanguageNotify();
 
-    // Lower case for searching: ASCII and the cased letters of Latin, Greek and Cyrillic; every other
-    // byte, malformed ones included, is kept as it is.
-    static std::string LowerCase(std::string_view text);
-
     int CellCount(engine::RecyclingListView& list) override;
     float CellSize(engine::RecyclingListView& list, int index) override;
     engine::GameObject* CellForRow(engine::RecyclingListView& list, int index) override;

@@ -22,28 +22,17 @@ namespace dravo {
 
 namespace {
 
-template <typename T>
-void ReadField(const nlohmann::json& f, const char* key, T& out) {
-    auto it = f.find(key);
-    if (it == f.end()) return;
-    if constexpr (std::is_same_v<T, std::string>) {
-        if (it->is_string()) out = it->get<std::string>();
-    } else {
-        if (it->is_number()) out = it->get<T>();
-    }
-}
-
 constexpr int kSongRow = 0, kDailyRow = 1, kLocalRow = 2;
 
 }  // namespace
 
 MusicListPanel::MusicListPanel(const nlohmann::json& fields) : m_Fields(fields) {
-    ReadField(fields, "m_MusicItem", m_MusicItem);
-    ReadField(fields, "m_DailyMusicItem", m_DailyMusicItem);
-    ReadField(fields, "m_OpenLocalPanelItem", m_OpenLocalPanelItem);
-    ReadField(fields, "GroupPadTop", GroupPadTop);
-    ReadField(fields, "PadTop", PadTop);
-    ReadField(fields, "TopPos", TopPos);
+    UINodeRef::ReadField(fields, "m_MusicItem", m_MusicItem);
+    UINodeRef::ReadField(fields, "m_DailyMusicItem", m_DailyMusicItem);
+    UINodeRef::ReadField(fields, "m_OpenLocalPanelItem", m_OpenLocalPanelItem);
+    UINodeRef::ReadField(fields, "GroupPadTop", GroupPadTop);
+    UINodeRef::ReadField(fields, "PadTop", PadTop);
+    UINodeRef::ReadField(fields, "TopPos", TopPos);
 }
 
 void MusicListPanel::Awake() {

@@ -25,16 +25,6 @@ namespace dravo {
 
 namespace {
 
-void SetName(engine::Text* text, const std::string& value) {
-    if (!text) return;
-    engine::Transform* parent = text->GetTransform().GetParent();
-    TextAutoScrolling* scroll = parent ? parent->GetGameObject()->GetComponent<TextAutoScrolling>() : nullptr;
-    if (scroll && scroll->m_Text == text)
-        scroll->OnInit(value, GlobalEnum::TextAnchorType::Left);
-    else
-        text->SetText(value);
-}
-
 // Every "{0}" of the format replaced by value.
 std::string FormatOne(std::string format, const std::string& value) {
     for (size_t at = format.find("{0}"); at != std::string::npos; at = format.find("{0}", at + value.size()))
@@ -101,8 +91,8 @@ void MusicListPanelTopItem::OnInit() {
         return;
     }
     m_MusicData = *song;
-    SetName(m_MusicName, song->name);
-    SetName(m_SingerName, song->singer);
+    TextAutoScrolling::ShowLeft(m_MusicName, song->name);
+    TextAutoScrolling::ShowLeft(m_SingerName, song->singer);
     OnLoadIcon();
     for (size_t i = 0; i < m_HardObjList.size(); ++i) m_HardObjList[i]->SetActive(static_cast<int>(i) == song->hard);
     // The count of the first showing stays: later showings draw a number and keep the first.

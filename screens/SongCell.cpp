@@ -86,8 +86,8 @@ bool SongCell::TakeSong(const MusicData& data) {
 }
 
 void SongCell::ShowNames() {
-    SetName(m_MusicName, m_MusicData.name);
-    SetName(m_SingerName, m_MusicData.singer);
+    TextAutoScrolling::ShowLeft(m_MusicName, m_MusicData.name);
+    TextAutoScrolling::ShowLeft(m_SingerName, m_MusicData.singer);
 }
 
 void SongCell::RefreshCellView() {
@@ -214,18 +214,6 @@ void SongCell::StartRun() const {
         player->StopAllLoop();
     }
     EventManager::OnChangeLevel.BroadCastEvent(m_MusicData.id);
-}
-
-void SongCell::SetName(engine::Text* text, const std::string& value) {
-    if (!text) return;
-    engine::GameObject* obj = text->GetGameObject();
-    TextAutoScrolling* scroll = obj->GetComponent<TextAutoScrolling>();
-    if (!scroll && obj->GetTransform().GetParent())
-        scroll = obj->GetTransform().GetParent()->GetGameObject()->GetComponent<TextAutoScrolling>();
-    if (scroll && scroll->m_Text == text)
-        scroll->OnInit(value, GlobalEnum::TextAnchorType::Left);
-    else if (text->GetText() != value)
-        text->SetText(value);
 }
 
 void SongCell::Show(engine::Component* c, bool show) {

@@ -80,7 +80,6 @@ protected:
     void LogPlay() const;
     void StartRun() const;
     void ShowTemplateCover();
-    static void SetName(engine::Text* text, const std::string& value);
     static void Show(engine::Component* c, bool show);
     // The element a template field names (see UINodeRef::Resolve).
     template <typename T>

@@ -6,29 +6,21 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/UINodeRef.h"
 
 namespace dravo::Ostrand {
 
 namespace {
+
 uint8_t To8(float c) { return static_cast<uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); }
 
-template <typename T>
-void ReadField(const nlohmann::json& f, const char* key, T& out) {
-    auto it = f.find(key);
-    if (it == f.end()) return;
-    if constexpr (std::is_same_v<T, bool>) {
-        if (it->is_boolean()) out = it->get<bool>();
-    } else {
-        if (it->is_number()) out = it->get<T>();
-    }
-}
 }  // namespace
 
 CircleImage::CircleImage(const nlohmann::json& fields) {
-    ReadField(fields, "fillPercent", fillPercent);
-    ReadField(fields, "fill", fill);
-    ReadField(fields, "thickness", thickness);
-    ReadField(fields, "segements", segements);
+    UINodeRef::ReadField(fields, "fillPercent", fillPercent);
+    UINodeRef::ReadField(fields, "fill", fill);
+    UINodeRef::ReadField(fields, "thickness", thickness);
+    UINodeRef::ReadField(fields, "segements", segements);
 }
 
 void CircleImage::Awake() {

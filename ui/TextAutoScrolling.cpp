@@ -99,4 +99,16 @@ void TextAutoScrolling::OnDisable() { StopSequence(); }
 
 void TextAutoScrolling::OnDestroy() { StopSequence(); }
 
+void TextAutoScrolling::ShowLeft(engine::Text* text, const std::string& value) {
+    if (!text) return;
+    engine::GameObject* obj = text->GetGameObject();
+    TextAutoScrolling* scroll = obj->GetComponent<TextAutoScrolling>();
+    if (!scroll && obj->GetTransform().GetParent())
+        scroll = obj->GetTransform().GetParent()->GetGameObject()->GetComponent<TextAutoScrolling>();
+    if (scroll && scroll->m_Text == text)
+        scroll->OnInit(value, GlobalEnum::TextAnchorType::Left);
+    else if (text->GetText() != value)
+        text->SetText(value);
+}
+
 }  // namespace dravo

@@ -34,6 +34,9 @@ public:
     GlobalEnum::TextAnchorType m_AnchorType = GlobalEnum::TextAnchorType::Left;
 
     void OnInit(const std::string& text, GlobalEnum::TextAnchorType anchorType);
+    // Shows value in text: through the scrolling window that holds text (on it or its parent),
+    // left-anchored, or straight into the text when no window holds it.
+    static void ShowLeft(engine::Text* text, const std::string& value);
     // One pass of the scrolling (it starts the next pass itself).
     void TextRollAnim();
 

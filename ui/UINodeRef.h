@@ -33,6 +33,21 @@ struct UINodeRef {
         return As<T>(Find(root, PathFor(fields, key)));
     }
     static std::string PathFor(const nlohmann::json& fields, const std::string& key);
+
+    // A plain value a template gives a component: out keeps its value when the key is absent or holds
+    // another kind of value.
+    template <typename T>
+    static void ReadField(const nlohmann::json& fields, const char* key, T& out) {
+        auto it = fields.find(key);
+        if (it == fields.end()) return;
+        if constexpr (std::is_same_v<T, std::string>) {
+            if (it->is_string()) out = it->get<std::string>();
+        } else if constexpr (std::is_same_v<T, bool>) {
+            if (it->is_boolean()) out = it->get<bool>();
+        } else {
+            if (it->is_number()) out = it->get<T>();
+        }
+    }
 };
 
 }  // namespace dravo

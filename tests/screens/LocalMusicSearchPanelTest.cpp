@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/TextCase.h"
 #include "LocalMusicSupport.h"
 #include "core/UIConst.h"
 #include "core/events/EventManager.h"
@@ -204,12 +205,12 @@ TEST_F(LocalSearchPanelTest, UnusualNamesAndSearchTextsAreShownAndSearchedWithou
 
 TEST(LocalMusicSearchText, LowerCaseKeepsWhatItDoesNotKnow) {
     using P = dravo::LocalMusicSearchPanel;
-    EXPECT_EQ(P::LowerCase("ABC.MP3"), "abc.mp3");
-    EXPECT_EQ(P::LowerCase("ÀÉÎÕÜ ÆØ Ÿ"), "àéîõü æø ÿ");
-    EXPECT_EQ(P::LowerCase("ŁÓDŹ İ"), "łódź i");
-    EXPECT_EQ(P::LowerCase("ΑΒΓ ПРИВЕТ ЁЖ"), "αβγ привет ёж");
-    EXPECT_EQ(P::LowerCase("×÷ß"), "×÷ß") << "signs and letters without a capital stay";
-    EXPECT_EQ(P::LowerCase("日本 🎵 \xff\xc3"), "日本 🎵 \xff\xc3");
+    EXPECT_EQ(dravo::ToLowerText("ABC.MP3"), "abc.mp3");
+    EXPECT_EQ(dravo::ToLowerText("ÀÉÎÕÜ ÆØ Ÿ"), "àéîõü æø ÿ");
+    EXPECT_EQ(dravo::ToLowerText("ŁÓDŹ İ"), "łódź i");
+    EXPECT_EQ(dravo::ToLowerText("ΑΒΓ ПРИВЕТ ЁЖ"), "αβγ привет ёж");
+    EXPECT_EQ(dravo::ToLowerText("×÷ß"), "×÷ß") << "signs and letters without a capital stay";
+    EXPECT_EQ(dravo::ToLowerText("日本 🎵 \xff\xc3"), "日本 🎵 \xff\xc3");
 }
 
 TEST(LocalMusicItemText, NamesAndLengthsAsARowShowsThem) {
