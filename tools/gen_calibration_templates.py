@@ -16,8 +16,8 @@ import sys
 
 sys.dont_write_bytecode = True  # nothing written beside the generators
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gen_local_music_templates import english  # noqa: E402
-from uikit import CYAN, GOLD, INK, MUTED, PINK, TEMPLATES, WHITE, disc, image, node, rect, ring, stretch, text, write  # noqa: E402
+from uikit import (CYAN, GOLD, INK, MUTED, PINK, TEMPLATES, WHITE, disc, english, image, node, rect, ring, stretch,  # noqa: E402
+                   text, write)
 
 TITLE, HINT, START, LISTENING, MEASURED, TOO_FEW, DONE, SIGN = range(3201, 3209)
 

@@ -20,8 +20,8 @@ import sys
 
 sys.dont_write_bytecode = True  # nothing written beside the generators
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from uikit import (CLEAR, CYAN, GOLD, GREEN, INK, MUTED, PANEL, PINK, WHITE, bottom_band, disc, image, node,  # noqa: E402
-                   rect, ring, stretch, text, top_band)
+from uikit import (CLEAR, CYAN, GOLD, GREEN, INK, MUTED, PANEL, PINK, WHITE, bottom_band, disc, english, image,  # noqa: E402
+                   local_text, node, pill, rect, ring, stretch, text, top_band, turned)
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 OUT = os.path.join(ROOT, "assets", "templates")
@@ -42,32 +42,6 @@ HEAD_PLACEHOLDER = [0.86, 0.84, 1.0, 1]   # a singer's picture until the cover a
 DEEP = [0.16, 0.12, 0.34, 1]
 SINGER_BUBBLE = [0.22, 0.19, 0.44, 1]
 PLAYER_BUBBLE = [0.13, 0.55, 0.78, 1]
-
-
-def english(lang_id):
-    with open(os.path.join(ROOT, "assets", "tables", "Lang.json"), encoding="utf-8-sig") as f:
-        for row in json.load(f):
-            if row["id"] == lang_id:
-                return row["EN"]
-    raise KeyError(lang_id)
-
-
-def local_text(name, lang_id, size, r, color=WHITE, alignment=4):
-    return node(name, r, [text(english(lang_id), size, color, alignment), {"type": "LocalTextCommon", "m_LangId": lang_id}])
-
-
-def turned(n, degrees):
-    n["transform"] = {"rotation": [0, 0, degrees]}
-    return n
-
-
-def pill(name, pos, size, color, anchor=(0.5, 0.5), components=(), children=(), raycast=False):
-    """A bar with round ends: a middle piece and a disc at each end."""
-    w, h = size
-    ends = [node("LeftEnd", rect((-(w - h) / 2, 0), (h, h)), [image(color), disc(48)]),
-            node("RightEnd", rect(((w - h) / 2, 0), (h, h)), [image(color), disc(48)])]
-    return node(name, rect(pos, (w - h, h), anchor), [image(color, raycast=raycast)] + list(components),
-                ends + list(children))
 
 
 def bubble_glyph(name, pos, size, color, anchor=(0.5, 0.5)):

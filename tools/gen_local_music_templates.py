@@ -16,8 +16,8 @@ import sys
 
 sys.dont_write_bytecode = True  # nothing written beside the generators
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from uikit import (CYAN, GOLD, INK, MUTED, PANEL, PINK, WHITE, disc, image, node, rect, ring, stretch,  # noqa: E402
-                   text)
+from uikit import (CYAN, GOLD, INK, MUTED, PANEL, PINK, WHITE, disc, english, image, local_text, node, pill,  # noqa: E402
+                   rect, ring, stretch, text, turned)
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 OUT = os.path.join(ROOT, "assets", "templates")
@@ -36,32 +36,6 @@ SEARCH_TOP = 40       # the search field's top below the title bar
 SEARCH_HEIGHT = 110
 LIST_TOP = SEARCH_TOP + SEARCH_HEIGHT + 40
 DEEP = [0.16, 0.12, 0.34, 1]
-
-
-def english(lang_id):
-    with open(os.path.join(ROOT, "assets", "tables", "Lang.json"), encoding="utf-8-sig") as f:
-        for row in json.load(f):
-            if row["id"] == lang_id:
-                return row["EN"]
-    raise KeyError(lang_id)
-
-
-def local_text(name, lang_id, size, r, color=WHITE, alignment=4):
-    return node(name, r, [text(english(lang_id), size, color, alignment), {"type": "LocalTextCommon", "m_LangId": lang_id}])
-
-
-def turned(n, degrees):
-    n["transform"] = {"rotation": [0, 0, degrees]}
-    return n
-
-
-def pill(name, pos, size, color, anchor=(0.5, 0.5), components=(), children=(), raycast=False):
-    """A bar with round ends: a middle piece and a disc at each end."""
-    w, h = size
-    ends = [node("LeftEnd", rect((-(w - h) / 2, 0), (h, h)), [image(color), disc(48)]),
-            node("RightEnd", rect(((w - h) / 2, 0), (h, h)), [image(color), disc(48)])]
-    return node(name, rect(pos, (w - h, h), anchor), [image(color, raycast=raycast)] + list(components),
-                ends + list(children))
 
 
 def cross(size, thickness, color):

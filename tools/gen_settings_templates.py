@@ -19,8 +19,8 @@ import sys
 
 sys.dont_write_bytecode = True  # nothing written beside the generators
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from uikit import (CLEAR, CYAN, GOLD, INK, MUTED, PINK, WHITE, disc, image, node, rect, ring, star,  # noqa: E402
-                   stretch, text, write)
+from uikit import (CLEAR, CYAN, GOLD, INK, MUTED, PINK, WHITE, disc, english, image, node, rect, ring, star,  # noqa: E402
+                   stretch, text, turned, write)
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 OUT = os.path.join(ROOT, "assets", "templates")
@@ -45,23 +45,10 @@ TITLE_HEIGHT = 150
 LANGUAGE_ROW = 130
 
 
-def english(lang_id):
-    with open(os.path.join(ROOT, "assets", "tables", "Lang.json"), encoding="utf-8-sig") as f:
-        for row in json.load(f):
-            if row["id"] == lang_id:
-                return row["EN"]
-    raise KeyError(lang_id)
-
-
 def local_text(name, lang_id, size, r, color=WHITE, alignment=4):
     """A label of the language table in the player's language and its font, shrunk to fit its box."""
     return node(name, r, [text(english(lang_id), size, color, alignment, "Wrap"),
                           {"type": "LocalTextMeshCommon", "m_LangId": lang_id}])
-
-
-def turned(n, degrees):
-    n["transform"] = {"rotation": [0, 0, degrees]}
-    return n
 
 
 def chevron(color=MUTED):

@@ -107,6 +107,33 @@ def diamond(name, pos, size, color=CYAN):
         node("Facet", rect((0, size * 0.14), (size * 0.5, size * 0.28)), [image([1, 1, 1, 0.55]), disc(4)])])
 
 
+def english(lang_id):
+    """The English text of a language-table row: what a label shows before the table is read."""
+    with open(os.path.join(TEMPLATES, "..", "tables", "Lang.json"), encoding="utf-8-sig") as f:
+        for row in json.load(f):
+            if row["id"] == lang_id:
+                return row["EN"]
+    raise KeyError(lang_id)
+
+
+def local_text(name, lang_id, size, r, color=WHITE, alignment=4):
+    return node(name, r, [text(english(lang_id), size, color, alignment), {"type": "LocalTextCommon", "m_LangId": lang_id}])
+
+
+def turned(n, degrees):
+    n["transform"] = {"rotation": [0, 0, degrees]}
+    return n
+
+
+def pill(name, pos, size, color, anchor=(0.5, 0.5), components=(), children=(), raycast=False):
+    """A bar with round ends: a middle piece and a disc at each end."""
+    w, h = size
+    ends = [node("LeftEnd", rect((-(w - h) / 2, 0), (h, h)), [image(color), disc(48)]),
+            node("RightEnd", rect(((w - h) / 2, 0), (h, h)), [image(color), disc(48)])]
+    return node(name, rect(pos, (w - h, h), anchor), [image(color, raycast=raycast)] + list(components),
+                ends + list(children))
+
+
 def write(name, data, out=TEMPLATES):
     path = os.path.join(out, name + ".json")
     with open(path, "w", encoding="utf-8") as f:
