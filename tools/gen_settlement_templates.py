@@ -8,26 +8,40 @@ list and slide up under the meter and its title bar, which stick under the resul
 
     python3 tools/gen_settlement_templates.py      # rewrites assets/templates/Settlement*.json
 """
-import json
-import os
-
 from gen_cards_templates import DRAW_H, draw_card_item
-from uikit import (CYAN, GOLD, INK, MUTED, PANEL, PINK, WHITE, disc, image, label, node, rect, ring, scrolling_text,
-                   star, stretch, text)
-
-OUT = os.path.join(os.path.dirname(__file__), "..", "assets", "templates")
+from uikit import (CYAN, GOLD, INK, MUTED, PANEL, PINK, WHITE, disc, english, image, label, node, rect, ring,
+                   scrolling_text, star, stretch, text, write)
 
 BAR_HEIGHT = 240      # the button bar along the bottom
 ROWS_TOP = 855 + DRAW_H  # GroupPadTop: first row's top below the list's top, under the note meter
 TITLE_HEIGHT = 60     # the list's title bar ends where the rows begin
-SONG_COMPLETE = 2701  # language table row of the caption of a finished song
+
+# Rows of the language table (data/LangIds.h) the labels show.
+PLAY = 1001
+HOME = 1005
+SCORE = 1011
+HOT = 1203
+DAILY_SONG = 1207
+AD_BADGE = 1213
+RESULTS = 1501
+BEST = 1502
+NEW_RECORD = 1503
+NEXT_SONG = 1504
+REPLAY = 1505
+YOU_MAY_ALSO_LIKE = 1507
+SONG_COMPLETE = 2701  # the caption of a finished song; the screen picks the row of how the run ended
+
+
+def local_label(name, lang_id, size, pos, box, color, alignment=4, anchor=(0.5, 0.5)):
+    """A label showing a row of the language table, shrinking to fit its box in every language."""
+    return label(name, english(lang_id), size, pos, box, color, alignment, anchor, lang=lang_id)
 
 
 def result_section():
     top = (0.5, 1)
     return [
         node("TitleImageRect", rect((0, 0), (1024, 110), top, (0.5, 1)), [image([0.05, 0.04, 0.12, 0.9])], [
-            label("TitleText", "RESULT", 56, (0, -10), (600, 80), WHITE),
+            local_label("TitleText", RESULTS, 56, (0, -10), (600, 80), WHITE),
             node("TitleLine", rect((0, -54), (160, 6)), [image(CYAN)])]),
         # The cover on the left, the song's name and its stars beside it.
         node("CoverFrame", rect((-322, -270), (240, 240), top), [image([1, 1, 1, 0.12]), disc()], [
@@ -35,8 +49,7 @@ def result_section():
             node("CoverHole", rect((0, 0), (36, 36)), [image(INK), disc(32)])]),
         scrolling_text("MusicName", "MusicNameText", (-172, -176), (640, 80), 58, WHITE, pivot=(0, 1), align=3),
         # How the run ended; the screen picks the row of the language table when it opens.
-        node("SongCaption", rect((-172 + 210, -268), (420, 44), top),
-             [text("Song complete", 30, MUTED, 3), {"type": "LocalTextCommon", "m_LangId": SONG_COMPLETE}]),
+        local_label("SongCaption", SONG_COMPLETE, 30, (-172 + 210, -268), (420, 44), MUTED, 3, top),
         node("StarSlots", rect((28, -300), (420, 110), top, (0.5, 1)), children=[
             node("Slot0", rect((-150, -8), (84, 84)), [image([1, 1, 1, 0.12]), ring(6)]),
             node("Slot1", rect((-30, 0), (100, 100)), [image([1, 1, 1, 0.12]), ring(6)]),
@@ -44,12 +57,13 @@ def result_section():
         node("StarList", rect((28, -300), (420, 110), top, (0.5, 1)), children=[
             star("Star0", (-150, -8), 84), star("Star1", (-30, 0), 100), star("Star2", (90, -8), 84)]),
         # The score, large, across the middle.
-        label("ScoreCaption", "SCORE", 32, (0, -452), (400, 48), MUTED, anchor=top),
+        local_label("ScoreCaption", SCORE, 32, (0, -452), (400, 48), MUTED, anchor=top),
         node("ScoreNumText", rect((0, -480), (640, 120), top, (0.5, 1)), [text("0", 100, WHITE)]),
-        node("NewRect", rect((290, -500), (130, 54), top, (0.5, 1)), [image(PINK)], [
-            label("NewText", "NEW", 34, (0, 0), (130, 54), WHITE)]),
+        # Beside the score's digits (six of them still clear it), wide enough for "New record!" in any language.
+        node("NewRect", rect((300, -500), (196, 54), top, (0.5, 1)), [image(PINK)], [
+            local_label("NewText", NEW_RECORD, 30, (0, 0), (180, 54), WHITE)]),
         node("BestRect", rect((-220, -660), (380, 70), top, (0.5, 1)), [image([1, 1, 1, 0.08])], [
-            label("BestCaption", "BEST", 30, (-120, 0), (120, 60), MUTED),
+            local_label("BestCaption", BEST, 30, (-120, 0), (120, 60), MUTED),
             node("BestScoreText", rect((50, 0), (220, 60)), [text("0", 42, GOLD, 3)])]),
         node("DiamondRect", rect((220, -660), (380, 70), top, (0.5, 1)), [image([1, 1, 1, 0.08])], [
             node("DiamondIcon", rect((-120, 0), (44, 44)), [image(CYAN)], [
@@ -63,7 +77,7 @@ def suggested_list():
     # The title bar spans the screen however wide it is: rows slide up under it, never beside it.
     title = node("SongListTitle", rect((0, -(ROWS_TOP - TITLE_HEIGHT)), (0, TITLE_HEIGHT), (0, 1), (0.5, 1), (1, 1)),
                  [image([0.09, 0.08, 0.20, 1])], [
-                     label("SongListTitleText", "MORE SONGS FOR YOU", 34, (0, 0), (900, 50), MUTED),
+                     local_label("SongListTitleText", YOU_MAY_ALSO_LIKE, 34, (0, 0), (900, 50), MUTED),
                      node("SongListTitleLine", rect((0, -TITLE_HEIGHT / 2 + 2), (0, 4), (0, 0.5), (0.5, 0.5), (1, 0.5)),
                           [image([1, 1, 1, 0.10])]),
                      # The note meter rides on the title bar and sticks with it under the result's title.
@@ -82,7 +96,7 @@ def suggested_list():
 def round_button(name, pos, color, caption, glyph):
     return node(name, rect(pos, (150, 150), (0.5, 0.5)), [image(color, raycast=True), disc(), {"type": "UIButton"}], [
         node("Glyph", rect((0, 14), (70, 70)), components=[], children=glyph),
-        label("Caption", caption, 28, (0, -44), (150, 40), WHITE)])
+        local_label("Caption", caption, 28, (0, -44), (150, 40), WHITE)])
 
 
 def home_glyph():
@@ -98,20 +112,23 @@ def retry_glyph():
 
 
 def next_button(name, color, caption, badge=None):
-    children = [label("Caption", caption, 46, (0, 0), (420, 80), INK),
+    # The caption keeps clear of the arrow on the right and of the badge on the left.
+    box = ((15, 0), (250, 80)) if badge else ((-5, 0), (290, 80))
+    children = [local_label("Caption", caption, 46, box[0], box[1], INK),
                 node("Arrow", rect((170, 0), (40, 40)), [image(INK), disc(3)])]
     if badge:
-        children.append(node("AdBadge", rect((-170, 0), (70, 44)), [image(INK)], [label("AdText", badge, 26, (0, 0), (70, 44), color)]))
+        children.append(node("AdBadge", rect((-170, 0), (70, 44)), [image(INK)], [
+            local_label("AdText", badge, 26, (0, 0), (64, 44), color)]))
     return node(name, rect((0, 0), (460, 140)), [image(color, raycast=True), {"type": "UIButton"}], children)
 
 
 def button_bar():
     return node("ButtonBar", rect((0, 0), (0, BAR_HEIGHT), (0, 0), (0.5, 0), (1, 0)), [image(PANEL)], [
         node("BarEdge", rect((0, BAR_HEIGHT / 2 - 2), (1024, 4)), [image([1, 1, 1, 0.12])]),
-        round_button("BackHomeBtn", (-380, 0), [1, 1, 1, 0.16], "HOME", home_glyph()),
-        next_button("NextMiddleBtn", CYAN, "NEXT SONG"),
-        next_button("AdNextMiddleBtn", GOLD, "NEXT SONG", badge="AD"),
-        round_button("RetryBtn", (380, 0), [1, 1, 1, 0.16], "REPLAY", retry_glyph())])
+        round_button("BackHomeBtn", (-380, 0), [1, 1, 1, 0.16], HOME, home_glyph()),
+        next_button("NextMiddleBtn", CYAN, NEXT_SONG),
+        next_button("AdNextMiddleBtn", GOLD, NEXT_SONG, badge=AD_BADGE),
+        round_button("RetryBtn", (380, 0), [1, 1, 1, 0.16], REPLAY, retry_glyph())])
 
 
 def panel():
@@ -146,19 +163,19 @@ def cell(name, daily):
         node("StarSlots", rect((204, -66), (140, 30), (0, 0.5), (0, 0.5)), children=[
             node("Slot%d" % i, rect((15 + 40 * i, 0), (28, 28), (0, 0.5)), [image([1, 1, 1, 0.18]), ring(3, 24)]) for i in range(3)]),
         node("PlayBtn", rect((-100, 0), (150, 90), (1, 0.5)), [image(accent, raycast=True), {"type": "UIButton"}], [
-            label("PlayText", "PLAY", 36, (0, 0), (150, 90), INK)]),
+            local_label("PlayText", PLAY, 36, (0, 0), (140, 90), INK)]),
     ]
     if daily:
         fields["m_CountDownText"] = "BgRect/CountDownText"
         children += [
             node("DailyTag", rect((0, 0), (10, 0), (0, 0), (0, 0.5), (0, 1)), [image(GOLD)]),
             node("CountDownText", rect((-100, 62), (200, 34), (1, 0.5)), [text("00:00:00", 26, GOLD, 4)]),
-            label("DailyCaption", "DAILY", 26, (-100, -62), (200, 34), GOLD, anchor=(1, 0.5)),
+            local_label("DailyCaption", DAILY_SONG, 26, (-100, -62), (200, 34), GOLD, anchor=(1, 0.5)),
         ]
     else:
         fields["m_HotRect"] = "BgRect/HotRect"
         children.append(node("HotRect", rect((360, -66), (80, 32), (0, 0.5)), [image(PINK)], [
-            label("HotText", "HOT", 22, (0, 0), (80, 32), WHITE)]))
+            local_label("HotText", HOT, 22, (0, 0), (74, 32), WHITE)]))
     # Sorting the ring slots below the stars: the slots are listed first in the drawing order.
     slots = next(c for c in children if c["name"] == "StarSlots")
     children.remove(slots)
@@ -166,13 +183,6 @@ def cell(name, daily):
     return {"name": name, "rect": rect((0, 0), (1024, 202), (0, 1), (0.5, 1), (1, 1)),
             "components": [fields],
             "children": [node("BgRect", stretch(28, 10, 28, 10), [image([1, 1, 1, 0.07])], children)]}
-
-
-def write(name, data):
-    path = os.path.join(OUT, name + ".json")
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
 
 
 if __name__ == "__main__":

@@ -11,6 +11,7 @@
 #include "data/LanguageDataMgr.h"
 #include "data/LocalMusicDataMgr.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/text/ShapingTextMeasurer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RecyclingListView.h"
@@ -20,6 +21,7 @@
 #include "game/SettlementPanel.h"
 #include "game/SettlementSongItem.h"
 #include "game/SettlementSongScroll.h"
+#include "core/GlobalEnum.h"
 #include "ui/LocalTextCommon.h"
 #include "ui/TextAutoScrolling.h"
 
@@ -265,6 +267,47 @@ TEST_F(SettlementPanelTest, TheCaptionSaysHowTheRunEndedInThePlayersLanguage) {
         Step(3);
     }
     EXPECT_EQ(LanguageDataMgr::Instance()->GetText(kLangSongFailed, "EN"), "Song failed");
+}
+
+// Every label of the screen and of its rows, in every language (and the caption in each of its three
+// texts), fits its box with real fonts: it shrinks as far as it has to and never spills.
+TEST_F(SettlementPanelTest, EveryLabelFitsItsBoxInEveryLanguage) {
+    auto lang = engine::AssetLoader::Instance().LoadSync<engine::TextAsset>("Lang");
+    ASSERT_TRUE(lang);
+    LanguageDataMgr::Instance()->OnInit(lang->Text());
+    engine::Text::SetMeasurer(std::make_shared<engine::ShapingTextMeasurer>());
+    struct PutBack {
+        ~PutBack() { engine::Text::SetMeasurer(nullptr); }
+    } putBack;
+    Save().musicDatas = {Record(kFirst, 1), Record(kFirst + 1, 1)};
+    Save().totalGameCounts = 3;  // from the second settlement on, the daily row leads the list
+    auto panel = Settle(kFirst, {300, 1, 0, 0});
+    engine::Canvas::ForceUpdateCanvases();
+    std::vector<LocalTextCommon*> labels;
+    sctrl->GetGameObject()->GetComponentsInChildren(labels, true);
+    std::set<std::string> names;
+    for (LocalTextCommon* l : labels) names.insert(l->GetGameObject()->Name());
+    for (const char* name : {"TitleText", "SongCaption", "ScoreCaption", "NewText", "BestCaption", "SongListTitleText",
+                             "Caption", "AdText", "PlayText", "DailyCaption", "HotText"})
+        EXPECT_TRUE(names.count(name)) << name << " is not a localised label of the screen";
+    for (int v = 0; v < 17; ++v) {
+        const std::string code = ToString(static_cast<GlobalEnum::LangType>(v));
+        for (LocalTextCommon* l : labels) {
+            ASSERT_NE(l->m_Text, nullptr);
+            std::vector<int> rows = {l->m_LangId};
+            if (l == sctrl->SongCaption) rows = {kLangSongComplete, kLangSongFailed, kLangGaveUp};
+            for (int id : rows) {
+                const std::optional<std::string> shown = LanguageDataMgr::Instance()->GetText(id, code);
+                ASSERT_TRUE(shown.has_value()) << id << " " << code;
+                l->m_Text->SetText(*shown);
+                const engine::TextBlock block = l->m_Text->Layout();
+                const glm::vec2 box = engine::RectTransform::Of(l->GetGameObject())->Size();
+                EXPECT_LE(block.width, box.x + 0.5f) << code << " " << l->GetGameObject()->Name() << ": " << *shown;
+                EXPECT_LE(block.height, box.y + 0.5f) << code << " " << l->GetGameObject()->Name() << ": " << *shown;
+            }
+        }
+    }
+    panel->Close();
 }
 
 TEST_F(SettlementPanelTest, TheNextSongBecomesCurrentAndShowSettlementNamesTheSongJustPlayed) {

@@ -1,12 +1,10 @@
 // No template shows a fixed label: every text node a player can see either shows a row of the language
 // table (LocalTextCommon or LocalTextMeshCommon beside it) or starts without words, its text set by
-// code from data (a song's name, a number). The labels listed as pending are those of templates whose
-// screens are being reworked elsewhere; each must be localised there and then leave the list.
+// code from data (a song's name, a number).
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -44,49 +42,48 @@ void Walk(const nlohmann::json& node, const std::string& path, const std::string
         for (const auto& k : *kids) Walk(k, here, file, out);
 }
 
-// Fixed today, in templates written by generators or by hand that other work is changing now.
-const std::set<std::string> kPending = {
-    // Placeholders the screens overwrite from data at once; the templates should start them empty.
-    "LoadingPanel.json /LoadingPanel/Bottom/ProgressNum",
-    "MusicLoadPanel.json /MusicLoadPanel/Info/ProgressNumText",
-    "PlayingPanel.json /PlayingPanel/PlayingPanelTextObj/PrefectNumText",
-    "PlayingPanel.json /PlayingPanel/ReadyPanelTextObj/ReadyTitleTextObj/BestScoreText",
-    // Labels of the settlement and its rows (tools/gen_settlement_templates.py).
-    "SettlementDailySongItem.json /SettlementDailySongItem/BgRect/PlayBtn/PlayText",
-    "SettlementDailySongItem.json /SettlementDailySongItem/BgRect/DailyCaption",
-    "SettlementPanel.json /SettlementPanel/ResultRect/TitleImageRect/TitleText",
-    "SettlementPanel.json /SettlementPanel/ResultRect/ScoreCaption",
-    "SettlementPanel.json /SettlementPanel/ResultRect/NewRect/NewText",
-    "SettlementPanel.json /SettlementPanel/ResultRect/BestRect/BestCaption",
-    "SettlementPanel.json /SettlementPanel/SettlementSongScroll/SongListTitle/SongListTitleText",
-    "SettlementPanel.json /SettlementPanel/ButtonBar/BackHomeBtn/Caption",
-    "SettlementPanel.json /SettlementPanel/ButtonBar/NextMiddleBtn/Caption",
-    "SettlementPanel.json /SettlementPanel/ButtonBar/AdNextMiddleBtn/Caption",
-    "SettlementPanel.json /SettlementPanel/ButtonBar/AdNextMiddleBtn/AdBadge/AdText",
-    "SettlementPanel.json /SettlementPanel/ButtonBar/RetryBtn/Caption",
-    "SettlementSongItem.json /SettlementSongItem/BgRect/PlayBtn/PlayText",
-    "SettlementSongItem.json /SettlementSongItem/BgRect/HotRect/HotText",
-};
+nlohmann::json ReadTemplate(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return nlohmann::json::parse(in, nullptr, false);
+}
 
 TEST(TemplateTextsTest, NoTemplateShowsAFixedLabel) {
     std::vector<FixedText> fixed;
     for (const auto& e : fs::directory_iterator(fs::path(DRAVO_TEST_ASSETS) / "templates")) {
         if (e.path().extension() != ".json") continue;
-        std::ifstream in(e.path(), std::ios::binary);
-        nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+        nlohmann::json doc = ReadTemplate(e.path());
         ASSERT_FALSE(doc.is_discarded()) << e.path();
         Walk(doc, "", e.path().filename().string(), fixed);
     }
-    std::set<std::string> stillPending;
-    for (const FixedText& f : fixed) {
-        if (kPending.count(f.where)) {
-            stillPending.insert(f.where);
-            continue;
-        }
+    for (const FixedText& f : fixed)
         ADD_FAILURE() << f.where << " shows \"" << f.text << "\": give it a row of the language table, or leave it empty for code to fill";
-    }
-    for (const std::string& p : kPending)
-        EXPECT_TRUE(stillPending.count(p)) << p << " is localised or gone now: take it off the pending list";
+}
+
+// A packaged template with one label's localisation taken away is caught, and only that label.
+TEST(TemplateTextsTest, ALabelLosingItsLanguageRowIsCaught) {
+    nlohmann::json doc = ReadTemplate(fs::path(DRAVO_TEST_ASSETS) / "templates" / "SettlementPanel.json");
+    ASSERT_FALSE(doc.is_discarded());
+    std::vector<FixedText> before;
+    Walk(doc, "", "SettlementPanel.json", before);
+    ASSERT_TRUE(before.empty());
+    // ResultRect / TitleImageRect / TitleText
+    nlohmann::json* title = nullptr;
+    for (auto& section : doc["children"])
+        if (section.value("name", "") == "ResultRect")
+            for (auto& bar : section["children"])
+                if (bar.value("name", "") == "TitleImageRect")
+                    for (auto& label : bar["children"])
+                        if (label.value("name", "") == "TitleText") title = &label;
+    ASSERT_NE(title, nullptr);
+    auto& comps = (*title)["components"];
+    const size_t count = comps.size();
+    for (auto it = comps.begin(); it != comps.end();)
+        it = it->value("type", "") == "LocalTextCommon" ? comps.erase(it) : it + 1;
+    ASSERT_EQ(comps.size(), count - 1);
+    std::vector<FixedText> after;
+    Walk(doc, "", "SettlementPanel.json", after);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].where, "SettlementPanel.json /SettlementPanel/ResultRect/TitleImageRect/TitleText");
 }
 
 TEST(TemplateTextsTest, TheCheckSeesWordsInEveryScriptButNotNumbers) {
