@@ -59,6 +59,9 @@ void LoadingPanel::OnOpen(UIOpenParameterPtr param) {
     if (TimeMgr* timers = TimeMgr::Instance())
         timers->AddTask(0.1f, true, engine::MakeAction<&LoadingPanel::UpdateLoading>(this));
     OnProgressAnimSeq(0.0f, m_MinDuration);
+    // The status shows from the first frame, not only from the first tick 0.1 s on.
+    OnLoadProgressNotify(m_ProgressNum);
+    ShowStatus();
     if (BrovikADManager::instance) BrovikADManager::instance->ShowBannerView();
     if (m_Param) Tools::Notify(m_Param->HideCoverAction);
 }
@@ -81,7 +84,13 @@ void LoadingPanel::Close(engine::Action<> callBack) {
 
 void LoadingPanel::UpdateLoading() {
     m_StrIndex = LoadingText::NextIndex(m_StrIndex, m_StrMaxLength);
-    if (m_Ctrl && m_Ctrl->ProgressNum) m_Ctrl->ProgressNum->SetText(LoadingText::Status(m_StrIndex, m_ProgressText));
+    ShowStatus();
+}
+
+void LoadingPanel::ShowStatus() {
+    if (m_Ctrl && m_Ctrl->ProgressNum)
+        m_Ctrl->ProgressNum->SetText(
+            LoadingText::Status(m_StrIndex, m_ProgressText, LoadingText::WordInPlayerLanguage()));
 }
 
 void LoadingPanel::OnProgressAnimSeq(float startNum, float time) {

@@ -72,6 +72,8 @@ public:
 
 private:
     void OnBarFull();
+    // The status text from the dot index and the progress, in the player's language.
+    void ShowStatus();
 
     float m_ProgressNum = 0.0f;
     std::string m_ProgressText;

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "data/LangIds.h"
+#include "ui/LocalTextCommon.h"
+
 namespace dravo {
 
 std::string LoadingText::Progress(float value) {
@@ -16,8 +19,13 @@ std::string LoadingText::Progress(float value) {
 
 int LoadingText::NextIndex(int index, int maxIndex) { return index + 1 > maxIndex ? 0 : index + 1; }
 
-std::string LoadingText::Status(int index, const std::string& progressText) {
-    return std::string(Word) + std::string(static_cast<size_t>(index < 0 ? 0 : index) + 1, '.') + progressText;
+std::string LoadingText::WordInPlayerLanguage() {
+    return LocalTextCommon::TextInPlayerLanguage(LocalTextCommon::FindRow(kLangLoadingStatus), kLangLoadingStatus)
+        .value_or(Word);
+}
+
+std::string LoadingText::Status(int index, const std::string& progressText, const std::string& word) {
+    return word + std::string(static_cast<size_t>(index < 0 ? 0 : index) + 1, '.') + progressText;
 }
 
 }  // namespace dravo

@@ -176,7 +176,8 @@ void MusicLoadPanel::LoadingProgress(float num) {
 void MusicLoadPanel::UpdateLoading() {
     m_StrIndex = LoadingText::NextIndex(m_StrIndex, m_StrMaxLength);
     if (m_Ctrl && m_Ctrl->ProgressNumText)
-        m_Ctrl->ProgressNumText->SetText(LoadingText::Status(m_StrIndex, m_ProgressText));
+        m_Ctrl->ProgressNumText->SetText(
+            LoadingText::Status(m_StrIndex, m_ProgressText, LoadingText::WordInPlayerLanguage()));
 }
 
 void MusicLoadPanel::RotateIcon() {

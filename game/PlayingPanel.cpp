@@ -60,11 +60,22 @@ std::string Localised(int id, const char* fallback) {
     return LocalTextCommon::TextInPlayerLanguage(LocalTextCommon::FindRow(id), id).value_or(fallback);
 }
 
+// The judgement's name: the combo animator's state is "Combo_" and this English name.
 const char* Label(GlobalEnum::ScoreState state) {
     switch (state) {
         case GlobalEnum::ScoreState::Perfect: return "Perfect";
         case GlobalEnum::ScoreState::Great: return "Great";
         case GlobalEnum::ScoreState::Miss: return "Miss";
+        default: return "";
+    }
+}
+
+// The judgement as the player reads it, in the save's language.
+std::string ShownLabel(GlobalEnum::ScoreState state) {
+    switch (state) {
+        case GlobalEnum::ScoreState::Perfect: return Localised(kLangPerfect, Label(state));
+        case GlobalEnum::ScoreState::Great: return Localised(kLangGreat, Label(state));
+        case GlobalEnum::ScoreState::Miss: return Localised(kLangMiss, Label(state));
         default: return "";
     }
 }
@@ -265,7 +276,8 @@ void PlayingPanel::OnUpdatesScore(Score state) {
     data->OnChangeMusicScore(ScorePoints(state));
     if (m_Ctrl) {
         if (engine::Animator* combo = m_Ctrl->ComboAnimator) {
-            if (auto* text = combo->GetGameObject()->GetComponentInChildren<engine::Text>(true)) SetText(text, label);
+            if (auto* text = combo->GetGameObject()->GetComponentInChildren<engine::Text>(true))
+                SetText(text, ShownLabel(state));
             combo->Play("Combo_" + label, 0.0f);
         }
         if (state == Score::Perfect) SetText(m_Ctrl->PrefectNumText, "X" + std::to_string(data->UnbelievableNum()));

@@ -4,6 +4,9 @@
 #include "content/LoadingPanel.h"
 #include "content/LoadingText.h"
 #include "core/events/EventManager.h"
+#include "data/LanguageDataMgr.h"
+#include "data/PlayerDataMgr.h"
+#include "engine/assets/Asset.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
@@ -186,6 +189,21 @@ TEST_F(LoadingPanelTest, TheStatusTextCyclesItsDotsEveryTenthOfASecondFollowedBy
         }
     }
     EXPECT_EQ(dots, (std::vector<int>{2, 3, 4, 5, 6, 7, 1, 2}));
+}
+
+// The template starts the status empty: the panel writes it as it opens, in the player's language,
+// and every tick after a language change takes the new word.
+TEST_F(LoadingPanelTest, TheStatusReadsInThePlayersLanguageFromTheFirstFrame) {
+    auto lang = engine::AssetLoader::Instance().LoadSync<engine::TextAsset>("Lang");
+    ASSERT_TRUE(lang);
+    LanguageDataMgr::Instance()->OnInit(lang->Text());
+    PlayerDataMgr::Instance()->GetPlayerData().Lang = std::string("AR");
+    auto panel = OpenLoading();
+    ASSERT_NE(ctrl->ProgressNum, nullptr);
+    EXPECT_EQ(ctrl->ProgressNum->GetText(), "جارٍ التحميل.0.00%") << "before the first tick";
+    PlayerDataMgr::Instance()->GetPlayerData().Lang = std::string("RU");
+    Run(0.1f);
+    EXPECT_EQ(ctrl->ProgressNum->GetText().rfind("загрузка..", 0), 0u) << ctrl->ProgressNum->GetText();
 }
 
 TEST_F(LoadingPanelTest, ALoadThatFinishesWithinItsOwnStartStillCounts) {

@@ -5,7 +5,10 @@
 #include "content/MusicLoadPanel.h"
 #include "content/NetworkManager.h"
 #include "core/events/EventManager.h"
+#include "data/LanguageDataMgr.h"
 #include "data/MusicListDataMgr.h"
+#include "data/PlayerDataMgr.h"
+#include "engine/assets/Asset.h"
 #include "engine/media/MediaFetcher.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -145,6 +148,17 @@ TEST_F(MusicLoadPanelTest, ShowsTheLoadsRealProgressAndHandsOverToTheInGamePanel
     ASSERT_EQ(loads.handedOver.size(), 2u);
     EXPECT_EQ(loads.handedOver[1].id, 0);
     EXPECT_EQ(loads.handedOver[1].name, "My Recording");
+}
+
+TEST_F(MusicLoadPanelTest, TheProgressLineReadsInThePlayersLanguage) {
+    auto lang = engine::AssetLoader::Instance().LoadSync<engine::TextAsset>("Lang");
+    ASSERT_TRUE(lang);
+    LanguageDataMgr::Instance()->OnInit(lang->Text());
+    PlayerDataMgr::Instance()->GetPlayerData().Lang = std::string("HI");
+    OpenSong(8, "Quiet", "Oko");
+    EXPECT_EQ(Status(), "लोड हो रहा है..0.00%");
+    EventManager::OnLoading.BroadCastEvent(1.0f / 9);
+    EXPECT_EQ(Status(), "लोड हो रहा है...11.11%");
 }
 
 TEST_F(MusicLoadPanelTest, WithoutProgressThePanelStaysAndOnlyTheDotsMove) {

@@ -1,8 +1,12 @@
+#include <tuple>
+
 #include "PlayingPanelSupport.h"
 #include "bridge/NoAdvertisingTipsPanel.h"
 #include "content/MusicLoadPanel.h"
 #include "ui/UIEvent.h"
 #include "data/ActorDataMgr.h"
+#include "data/LanguageDataMgr.h"
+#include "engine/assets/Asset.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -128,6 +132,27 @@ TEST_F(PlayingPanelTest, JudgementsTurnIntoPointsStreakCollectedNotesAndProgress
         EventManager::OnEndGame.BroadCastEvent();
         EXPECT_FALSE(IsOpen(*panel));
         Data()->OnChangeTotalNoteNum(0);
+    }
+}
+
+// The judgement and the ready screen's best score read in the player's language; the combo animator
+// still plays its state by the judgement's own name.
+TEST_F(PlayingPanelTest, TheJudgementAndBestScoreReadInThePlayersLanguage) {
+    auto lang = engine::AssetLoader::Instance().LoadSync<engine::TextAsset>("Lang");
+    ASSERT_TRUE(lang);
+    LanguageDataMgr::Instance()->OnInit(lang->Text());
+    PlayerDataMgr::Instance()->GetPlayerData().Lang = std::string("JP");
+    auto panel = OpenSong(8, 1, "Quiet");
+    EXPECT_EQ(ctrl->BestScoreText->GetText(), "ベストスコア：0");
+    auto* label = ctrl->ComboAnimator->GetGameObject()->GetComponentInChildren<engine::Text>(true);
+    ASSERT_NE(label, nullptr);
+    const std::tuple<Score, const char*, const char*> cases[] = {
+        {Score::Perfect, "パーフェクト", "Combo_Perfect"}, {Score::Great, "グレート", "Combo_Great"}, {Score::Miss, "ミス", "Combo_Miss"}};
+    for (const auto& [state, shown, animState] : cases) {
+        EventManager::OnUpdatesScore.BroadCastEvent(state);
+        Step();
+        EXPECT_EQ(label->GetText(), shown);
+        EXPECT_EQ(ctrl->ComboAnimator->GetCurrentAnimatorStateInfo().name, animState);
     }
 }
 
