@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/text/ShapingTextMeasurer.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -84,6 +86,43 @@ TEST(TemplateTextsTest, ALabelLosingItsLanguageRowIsCaught) {
     Walk(doc, "", "SettlementPanel.json", after);
     ASSERT_EQ(after.size(), 1u);
     EXPECT_EQ(after[0].where, "SettlementPanel.json /SettlementPanel/ResultRect/TitleImageRect/TitleText");
+}
+
+// A text that cuts lines which do not fit its box (the default) shows nothing at all when its box is
+// shorter than one line of its font: every such box, of a fixed height, takes at least one line.
+void CutTexts(const nlohmann::json& node, const std::string& path, const std::string& file,
+              const engine::ITextMeasurer& measurer, std::vector<FixedText>& out) {
+    if (!node.is_object()) return;
+    const std::string here = path + "/" + node.value("name", std::string("?"));
+    const nlohmann::json rect = node.value("rect", nlohmann::json::object());
+    const nlohmann::json anchorMin = rect.value("anchorMin", nlohmann::json::array({0.5, 0.5}));
+    const nlohmann::json anchorMax = rect.value("anchorMax", anchorMin);
+    const nlohmann::json size = rect.value("sizeDelta", nlohmann::json::array({100, 100}));
+    const bool fixedHeight = anchorMin.size() == 2 && anchorMax.size() == 2 && anchorMin[1] == anchorMax[1];
+    if (auto comps = node.find("components"); fixedHeight && comps != node.end() && comps->is_array())
+        for (const auto& c : *comps) {
+            if (c.value("type", std::string()) != "Text" || c.value("bestFit", false)) continue;
+            if (c.value("verticalOverflow", std::string("Truncate")) == "Overflow") continue;
+            const float line = measurer.LineHeight(c.value("font", std::string("Default")), c.value("fontSize", 14)) *
+                               c.value("lineSpacing", 1.0f);
+            if (line > size[1].get<float>() + 1e-3f)
+                out.push_back({file + " " + here, std::to_string(line) + " > " + size[1].dump()});
+        }
+    if (auto kids = node.find("children"); kids != node.end() && kids->is_array())
+        for (const auto& k : *kids) CutTexts(k, here, file, measurer, out);
+}
+
+TEST(TemplateTextsTest, EveryTextBoxHoldsALineOfItsFont) {
+    const engine::ShapingTextMeasurer measurer;
+    std::vector<FixedText> cut;
+    for (const auto& e : fs::directory_iterator(fs::path(DRAVO_TEST_ASSETS) / "templates")) {
+        if (e.path().extension() != ".json") continue;
+        nlohmann::json doc = ReadTemplate(e.path());
+        ASSERT_FALSE(doc.is_discarded()) << e.path();
+        CutTexts(doc, "", e.path().filename().string(), measurer, cut);
+    }
+    for (const FixedText& f : cut)
+        ADD_FAILURE() << f.where << ": one line is " << f.text << " tall; its text would not show (let it overflow)";
 }
 
 TEST(TemplateTextsTest, TheCheckSeesWordsInEveryScriptButNotNumbers) {
