@@ -63,7 +63,8 @@ def result_section():
         node("NewRect", rect((300, -500), (196, 54), top, (0.5, 1)), [image(PINK)], [
             local_label("NewText", NEW_RECORD, 30, (0, 0), (180, 54), WHITE)]),
         node("BestRect", rect((-220, -660), (380, 70), top, (0.5, 1)), [image([1, 1, 1, 0.08])], [
-            local_label("BestCaption", BEST, 30, (-120, 0), (120, 60), MUTED),
+            # Ends short of the figure, so a long caption shrinks rather than run into it.
+            local_label("BestCaption", BEST, 30, (-128, 0), (116, 60), MUTED, 5),
             node("BestScoreText", rect((50, 0), (220, 60)), [text("0", 42, GOLD, 3)])]),
         node("DiamondRect", rect((220, -660), (380, 70), top, (0.5, 1)), [image([1, 1, 1, 0.08])], [
             node("DiamondIcon", rect((-120, 0), (44, 44)), [image(CYAN)], [
@@ -96,7 +97,8 @@ def suggested_list():
 def round_button(name, pos, color, caption, glyph):
     return node(name, rect(pos, (150, 150), (0.5, 0.5)), [image(color, raycast=True), disc(), {"type": "UIButton"}], [
         node("Glyph", rect((0, 14), (70, 70)), components=[], children=glyph),
-        local_label("Caption", caption, 28, (0, -44), (150, 40), WHITE)])
+        # A little wider than the disc: the buttons stand at the screen's sides with room beside them.
+        local_label("Caption", caption, 28, (0, -44), (180, 40), WHITE)])
 
 
 def home_glyph():
@@ -113,13 +115,13 @@ def retry_glyph():
 
 def next_button(name, color, caption, badge=None):
     # The caption keeps clear of the arrow on the right and of the badge on the left.
-    box = ((15, 0), (250, 80)) if badge else ((-5, 0), (290, 80))
+    box = ((15, 0), (270, 80)) if badge else ((-10, 0), (320, 80))
     children = [local_label("Caption", caption, 46, box[0], box[1], INK),
-                node("Arrow", rect((170, 0), (40, 40)), [image(INK), disc(3)])]
+                node("Arrow", rect((185, 0), (40, 40)), [image(INK), disc(3)])]
     if badge:
-        children.append(node("AdBadge", rect((-170, 0), (70, 44)), [image(INK)], [
-            local_label("AdText", badge, 26, (0, 0), (64, 44), color)]))
-    return node(name, rect((0, 0), (460, 140)), [image(color, raycast=True), {"type": "UIButton"}], children)
+        children.append(node("AdBadge", rect((-185, 0), (100, 44)), [image(INK)], [
+            local_label("AdText", badge, 26, (0, 0), (94, 44), color)]))
+    return node(name, rect((0, 0), (500, 140)), [image(color, raycast=True), {"type": "UIButton"}], children)
 
 
 def button_bar():

@@ -133,7 +133,8 @@ TEST_F(SettlementRenderTest, TheResultStarsButtonsAndSuggestedRowsAreDrawn) {
     EXPECT_LT(star.b, 0.7f);
     const engine::Color unearned = pic.At(At(512 + 28 + 90, 300 + 55 + 8));
     EXPECT_LT(gltest::Brightness(unearned), 0.5f) << "an unearned star shows only its ring";
-    const engine::Color next = pic.At(At(512 + 90, 2048 - 120));
+    // Right of the arrow, above the caption: the button's own colour.
+    const engine::Color next = pic.At(At(512 + 232, 2048 - 120 - 56));
     EXPECT_GT(next.b, 0.8f) << "the next-song button, cyan, in the bottom bar";
     EXPECT_GT(next.g, 0.7f);
     // The first row's play button (a daily row, gold) sits just below the list's title.
