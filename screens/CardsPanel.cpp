@@ -154,7 +154,7 @@ void CardsPanel::FillTexts() {
     SetText(m_Ctrl->DiamondAdText, Formatted(kLangAdForMoreDiamonds, "Watch an ad for {0} more", std::to_string(kAdDiamonds)));
     SetText(m_Ctrl->DiamondOpenedText, Formatted(kLangGotDiamonds, "You got {0} diamonds!", std::to_string(kAdDiamonds)));
     SetText(m_Ctrl->PackageTitleText,
-            Formatted(kLangSongsUnlocked, "{0} songs unlocked!", std::to_string(m_RewardDatas.size())));
+            Formatted(kLangCardPackFreePlay, "{0} songs: one plays free!", std::to_string(m_RewardDatas.size())));
     std::string names;
     for (const MusicData& song : m_RewardDatas) names += (names.empty() ? "" : "\n") + song.name;
     SetText(m_Ctrl->PackageSongsText, names);
