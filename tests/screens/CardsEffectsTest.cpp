@@ -135,7 +135,9 @@ TEST_F(CardsEffectsTest, ThePackageCardBurstsOverItsCardInFrontOfThePanelUntilIt
     EXPECT_EQ(LiveParticles(fx->FxSongPackageList).systems, 0);
 }
 
-TEST_F(CardsEffectsTest, TheDiamondCardsDiamondsFlyFromTheCardToTheCounterInFrontOfThePanel) {
+TEST_F(CardsEffectsTest, TheDiamondCardsDiamondsFlyFromTheCardToTheCounterInFrontOfThePanelAndChimeThere) {
+    engine::AssetLoader::Instance().Register(engine::AssetKind::AudioClip, "sound8",
+                                             std::make_shared<engine::AudioClip>("sound8", 1000, 1, std::vector<float>(3000, 0.1f)));
     OpenHome();  // the card panel opens over it, as from the meter
     auto panel = Draw(0);
     ASSERT_EQ(panel->CardType(), GlobalEnum::CardType::Diamonds);
@@ -149,12 +151,14 @@ TEST_F(CardsEffectsTest, TheDiamondCardsDiamondsFlyFromTheCardToTheCounterInFron
     EXPECT_TRUE(Inside(card, starts)) << "from the unopened card";
     EXPECT_TRUE(DrawnAfter(flying.front(), card)) << "in front of the card panel";
 
-    // Each lands on the counter a second after it left; the save has them by then.
+    // Each lands on the counter a second after it left; the save has them by then, with their chime.
+    const int sounding = SoundsPlaying();
     Run(1.05f);
     const glm::vec2 counter = glm::vec2(cards->DiamondRect->GetTransform().Position());
     EXPECT_LT(glm::distance(glm::vec2(flying.front()->GetTransform().Position()), counter), 1.0f);
     Run(0.1f);
     EXPECT_EQ(SaveData().diamond, before + CardsPanel::kFirstDiamonds);
+    EXPECT_EQ(SoundsPlaying(), sounding + 1) << "sound8";
     Run(1.0f);
     EXPECT_TRUE(Flying().empty()) << "all back in the pool";
     EXPECT_EQ(ObjectPool::Instance()->Pools().at(fx->m_DiamondName()).size(), static_cast<size_t>(EffectsMgr::kFlyPoolSize));
