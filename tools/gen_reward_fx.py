@@ -125,7 +125,7 @@ def main():
             # Over the note meter's card button (100 x 128 canvas units): a warm glow behind twinkles
             # that come and go on the card's face.
             layer("DrawCardLayer", [fixed_effect("FxDrawCard", [
-                particles("Glow", [1.0, 0.91, 0.66, 0.8], count=2, lifetime=1.0, speed=0.0, size=1.9, shape="Point",
+                particles("Glow", [1.0, 0.91, 0.66, 0.45], count=2, lifetime=1.0, speed=0.0, size=1.8, shape="Point",
                           rate=2.0, seed=41),
                 particles("Sparkles", "#FFFFFF", count=6, lifetime=0.8, speed=0.05, size=0.34, shape="Box",
                           box=[0.8, 1.0, 0.0], rate=10.0, look="Star", seed=42)])]),
