@@ -94,8 +94,6 @@ constexpr int kLangSongCard = 1705;  // Song card
 constexpr int kLangSongPack = 1706;  // Song pack
 constexpr int kLangGotDiamonds = 1707;  // You got {0} diamonds!
 constexpr int kLangAdForMoreDiamonds = 1708;  // Watch an ad for {0} more
-constexpr int kLangNewSongUnlocked = 1709;  // New song unlocked!
-constexpr int kLangSongsUnlocked = 1710;  // {0} songs unlocked!
 constexpr int kLangPlayNow = 1711;  // Play now
 constexpr int kLangOpen = 1712;  // Open
 constexpr int kLangCollect = 1713;  // Collect
@@ -213,6 +211,9 @@ constexpr int kLangCalibrationMeasured = 3205;  // Measured from your taps. Fine
 constexpr int kLangCalibrationTooFew = 3206;  // Too few steady taps. Try again.
 constexpr int kLangCalibrationDone = 3207;  // Done
 constexpr int kLangCalibrationSign = 3208;  // Above zero: you hear the music late, so the road waits for it.
+// Reward cards: a won song is a play without an advert, not a song kept unlocked
+constexpr int kLangCardSongFreePlay = 9900;  // Play it now, no ad needed!
+constexpr int kLangCardPackFreePlay = 9901;  // {0} songs: one plays free!
 
 // First id of the chat tables' texts.
 constexpr int kLangChatFirstId = 20000;

@@ -12,6 +12,9 @@
 #include "content/NetworkManager.h"
 #include "core/TimeMgr.h"
 #include "core/UIConst.h"
+#include "engine/assets/AssetLoader.h"
+#include "engine/assets/Template.h"
+#include "engine/log/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
@@ -84,6 +87,14 @@ engine::GameObject* MakeBlackCover() {
     return obj;
 }
 
+// The reward screens' effects (the note meter's glow, the card draws' particles, the flying
+// diamonds), drawn over the panels by canvases of their own.
+void MakeEffects() {
+    auto source = engine::AssetLoader::Instance().LoadSync<engine::Template>("EffectsMgr");
+    if (!source || !source->Build(nullptr, "EffectsMgr"))
+        engine::Log::Error("The effects template EffectsMgr could not be built: the reward screens play without their effects");
+}
+
 template <typename T>
 T* AddCtrl(engine::GameObject* root, const char* name) {
     return engine::GameObject::Create(name, &root->GetTransform())->AddComponent<T>();
@@ -125,6 +136,7 @@ MainSceneObjects BuildMainScene() {
     TimeMgr::Instance();
     NetworkManager::Instance();
     UIManager::Instance();
+    MakeEffects();
 
     engine::GameObject* rootObj = engine::GameObject::Create("GameRoot");
     engine::GameObject* black = MakeBlackCover();

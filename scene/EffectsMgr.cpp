@@ -5,22 +5,29 @@
 #include "core/ObjectPool.h"
 #include "core/Tools.h"
 #include "core/events/EventManager.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 
 namespace dravo {
 
 namespace {
 
-constexpr const char* kFieldNames[5] = {"FxDrawCard", "FxSongPackage", "FxRewardSong", "m_GoldObj", "m_DiamondObj"};
+constexpr const char* kFieldNames[6] = {"FxDrawCard", "FxSongPackage", "FxRewardSong", "m_GoldObj", "m_DiamondObj",
+                                        "m_FlySpace"};
 
 // Uniform in [-1, 1) times half, from the game's shared generator.
 float Scatter(float half) {
     const float u = static_cast<float>(Tools::Randomn().NextUInt()) / 4294967296.0f;  // [0, 1)
     return (u * 2.0f - 1.0f) * half;
+}
+
+// The canvas that draws an effect takes its sorting order.
+void SortAt(const engine::GameObject* effect, int orderLayer) {
+    if (engine::Canvas* canvas = engine::Canvas::Find(effect)) canvas->SetSortingOrder(orderLayer);
 }
 
 bool ReadVec3(const nlohmann::json& j, glm::vec3& out) {
@@ -38,7 +45,7 @@ std::string EffectsMgr::m_DiamondName() const { return m_DiamondObj ? m_DiamondO
 
 void EffectsMgr::Deserialize(const nlohmann::json& fields) {
     if (!fields.is_object()) return;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 6; ++i) {
         auto it = fields.find(kFieldNames[i]);
         if (it != fields.end() && it->is_string()) m_Paths[i] = it->get<std::string>();
     }
@@ -58,7 +65,10 @@ void EffectsMgr::Awake() {
     if (auto* o = FindChild(m_Paths[2])) SetFixedEffect(EffectsType::RewardSong, o);
     if (auto* o = FindChild(m_Paths[3])) m_GoldObj = o;
     if (auto* o = FindChild(m_Paths[4])) m_DiamondObj = o;
+    if (auto* o = FindChild(m_Paths[5])) m_FlySpace = &o->GetTransform();
 }
+
+engine::Transform* EffectsMgr::FlySpace() const { return m_FlySpace ? m_FlySpace : &GetTransform(); }
 
 void EffectsMgr::Start() {
     ObjectPool* pool = ObjectPool::Instance();
@@ -119,6 +129,7 @@ void EffectsMgr::PlayEffects(EffectsType type, int orderLayer, const glm::vec3& 
             if (!effect) return;
             effect->SetActive(true);
             effect->GetTransform().SetPosition(pos);
+            SortAt(effect, orderLayer);
             for (engine::ParticleSystem* ps : *FixedEffectList(type)) {
                 ps->GetRenderer()->SetSortingOrder(orderLayer);
                 ps->Rewind(false);
@@ -148,36 +159,44 @@ void EffectsMgr::PlayFlyAnim(const std::string& name, const glm::vec3& target, c
                              int orderLayer, int num) {
     ObjectPool* pool = ObjectPool::Instance();
     if (!pool || name.empty()) return;
+    engine::Transform* space = FlySpace();
+    SortAt(space->GetGameObject(), orderLayer);
+    // The scatter is in the effect space: items start up to half a unit from the source there.
+    const glm::vec3 from = space->InverseTransformPoint(source);
     for (int i = 0; i < num; ++i) {
         engine::GameObject* obj = pool->GetObjectFromPool(name);
         if (!obj) return;  // the pool ran dry: the rest of the burst is skipped
-        engine::SpriteRenderer* sprite = obj->GetComponentInChildren<engine::SpriteRenderer>(true);
-        if (sprite) sprite->SetSortingOrder(orderLayer);
+        engine::Image* picture = obj->GetComponentInChildren<engine::Image>(true);
         engine::Transform& t = obj->GetTransform();
+        t.SetParent(space, false);
+        t.SetLocalScale(glm::vec3(1.0f));
         const float u = Scatter(kFlyScatter);
         const float v = Scatter(kFlyScatter);
-        t.SetPosition({source.x + u, source.y + v, source.z});
+        t.SetLocalPosition({from.x + u, from.y + v, from.z});
 
         engine::Sequence seq = engine::Tweens::CreateSequence();
         seq.SetTarget(&t).SetDelay(static_cast<float>(i) * kFlyStagger);
         seq.Append(engine::DoMove(t, target, kFlyTime).SetEase(engine::Ease::InExpo));
         seq.Insert(0.0f, engine::DoScale(t, 2.0f, 0.2f));
         seq.Insert(0.2f, engine::DoScale(t, 0.8f, 0.8f));
-        if (sprite) {
-            seq.Insert(kFlyTime, engine::Tweens::DoFade([sprite] { return sprite->GetColor().a; },
-                                                        [sprite](float a) {
-                                                            engine::Color c = sprite->GetColor();
+        if (picture) {
+            seq.Insert(kFlyTime, engine::Tweens::DoFade([picture] { return picture->GetColor().a; },
+                                                        [picture](float a) {
+                                                            engine::Color c = picture->GetColor();
                                                             c.a = a;
-                                                            sprite->SetColor(c);
+                                                            picture->SetColor(c);
                                                         },
                                                         0.0f, kFadeTime));
         } else {
             seq.AppendInterval(kFadeTime);
         }
-        seq.OnComplete([obj, sprite] {
-            if (sprite) sprite->SetColor(engine::Color::White());
+        seq.OnComplete([obj, picture] {
+            if (picture) picture->SetColor(engine::Color::White());
+            ObjectPool* p = ObjectPool::Instance();
+            if (!p) return;
+            obj->GetTransform().SetParent(&p->GetTransform(), false);
             obj->GetTransform().SetLocalScale(glm::vec3(1.0f));
-            if (ObjectPool* p = ObjectPool::Instance()) p->ReturnObjectToPool(obj);
+            p->ReturnObjectToPool(obj);
         });
     }
 }

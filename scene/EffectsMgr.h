@@ -1,6 +1,12 @@
 #pragma once
 // Screen effects of the reward screens: coins and diamonds that fly to their counters, and the fixed
 // particle effects of the card draw, the song package and the reward song.
+//
+// The effects play over panels, so they are drawn by canvases (the template's root is one): each fixed
+// effect under a canvas of its own and the flying items under another, and a sorting order given to an
+// effect goes to the canvas that draws it. Positions are world positions, as the panels' rectangles
+// give them; the effects' own lengths (particle sizes, the flight's scatter) are in the effect space
+// of the template, where one unit is a hundred canvas units.
 #include <string>
 #include <vector>
 
@@ -48,8 +54,12 @@ public:
     // Puts a fixed effect in place (the template does it by path); its particle systems are listed.
     void SetFixedEffect(EffectsType type, engine::GameObject* effect);
 
-    // "FxDrawCard", "FxSongPackage", "FxRewardSong", "m_GoldObj", "m_DiamondObj": paths of child nodes;
-    // "GoldTargetPso", "DinmondTargetPso": [x, y, z].
+    // Where flying items are while they fly: the effect space of the template (the manager's own
+    // object when the template names none).
+    engine::Transform* FlySpace() const;
+
+    // "FxDrawCard", "FxSongPackage", "FxRewardSong", "m_GoldObj", "m_DiamondObj", "m_FlySpace": paths
+    // of child nodes; "GoldTargetPso", "DinmondTargetPso": [x, y, z].
     void Deserialize(const nlohmann::json& fields);
 
 protected:
@@ -63,7 +73,8 @@ private:
     std::vector<engine::ParticleSystem*>* FixedEffectList(EffectsType type);
     engine::GameObject* FindChild(const std::string& path) const;
 
-    std::string m_Paths[5];  // by the order of the field names above
+    engine::Transform* m_FlySpace = nullptr;
+    std::string m_Paths[6];  // by the order of the field names above
 };
 
 }  // namespace dravo

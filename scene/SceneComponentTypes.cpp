@@ -11,6 +11,7 @@
 #include "scene/MusicLine.h"
 #include "scene/RoadLightEntity.h"
 #include "scene/SenceCtrl.h"
+#include "scene/UiParticles.h"
 
 namespace dravo {
 
@@ -22,6 +23,7 @@ void RegisterSceneComponentTypes() {
     ComponentRegistry::Register<MusicLine>("MusicLine");
     ComponentRegistry::Register<FxEntity>("FxEntity");
     ComponentRegistry::Register<EffectsMgr>("EffectsMgr");
+    ComponentRegistry::Register<UiParticles>("UiParticles");
     ComponentRegistry::Register<Move_UV>("Move_UV");
     ComponentRegistry::Register<CameraFollow>("CameraFollow");
     ComponentRegistry::Register<MainCameraAdapt>("MainCameraAdapt");

@@ -17,6 +17,7 @@
 #include "data/PlayerDataMgr.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -56,6 +57,14 @@ void SetText(engine::Text* text, const std::string& value) {
 
 EffectsMgr* Effects() { return EffectsMgr::IsDestroyed() ? nullptr : EffectsMgr::Instance(); }
 
+// Where a part of the panel is on the screen. The panel may have been placed this very frame, before
+// its canvas laid it out; effects played from it go where the player will see it.
+glm::vec3 PlacedPosition(const engine::GameObject* part) {
+    if (!part) return glm::vec3(0.0f);
+    if (engine::Canvas* canvas = engine::Canvas::Find(part)) canvas->RootCanvas()->UpdateCanvas();
+    return part->GetTransform().Position();
+}
+
 }  // namespace
 
 void CardsPanel::RegisterTypes() {
@@ -93,8 +102,8 @@ void CardsPanel::OnOpen(UIOpenParameterPtr param) {
         m_RewardDatas = music->GetRandomSongs_Tow(kPackageSize);
         m_CardType = GlobalEnum::CardType::SongPackage;
         if (EffectsMgr* fx = Effects(); fx && m_Ctrl->FxRect)
-            fx->PlayEffects(GlobalEnum::EffectsType::SongPackage, SortingOrder() + 1, m_Ctrl->FxRect->GetTransform().Position(),
-                            true, kEffectCount);
+            fx->PlayEffects(GlobalEnum::EffectsType::SongPackage, SortingOrder() + 1,
+                            PlacedPosition(m_Ctrl->FxRect->GetGameObject()), true, kEffectCount);
         SetActive(m_Ctrl->DiamondObj, false);
     } else if (draw == 2) {
         m_RewardDatas = music->GetRandomSongs_Tow(1);
@@ -145,14 +154,14 @@ void CardsPanel::FillTexts() {
     SetText(m_Ctrl->DiamondAdText, Formatted(kLangAdForMoreDiamonds, "Watch an ad for {0} more", std::to_string(kAdDiamonds)));
     SetText(m_Ctrl->DiamondOpenedText, Formatted(kLangGotDiamonds, "You got {0} diamonds!", std::to_string(kAdDiamonds)));
     SetText(m_Ctrl->PackageTitleText,
-            Formatted(kLangSongsUnlocked, "{0} songs unlocked!", std::to_string(m_RewardDatas.size())));
+            Formatted(kLangCardPackFreePlay, "{0} songs: one plays free!", std::to_string(m_RewardDatas.size())));
     std::string names;
     for (const MusicData& song : m_RewardDatas) names += (names.empty() ? "" : "\n") + song.name;
     SetText(m_Ctrl->PackageSongsText, names);
 }
 
 glm::vec3 CardsPanel::CardPosition() const {
-    if (m_Ctrl && m_Ctrl->DiamondCard.size() > 3) return m_Ctrl->DiamondCard[3]->GetTransform().Position();
+    if (m_Ctrl && m_Ctrl->DiamondCard.size() > 3) return PlacedPosition(m_Ctrl->DiamondCard[3]);
     return glm::vec3(0.0f);
 }
 
@@ -163,7 +172,7 @@ void CardsPanel::OnFirstDiamonds() {
         PlayerDataMgr::Instance()->SaveData();
         return;
     }
-    const glm::vec3 target = m_Ctrl->DiamondRect ? m_Ctrl->DiamondRect->GetTransform().Position() : glm::vec3(0.0f);
+    const glm::vec3 target = m_Ctrl->DiamondRect ? PlacedPosition(m_Ctrl->DiamondRect->GetGameObject()) : glm::vec3(0.0f);
     EventManager::OnGoldAndDiamondPosNotity.BroadCastEvent(glm::vec3(0.0f), target);
     OnRewardDiamond(kFirstDiamonds, CardPosition());
 }

@@ -11,8 +11,8 @@ covers the screen: the diamond counter and the close button at the top, the draw
 """
 import sys
 
-from uikit import (CLEAR, CYAN, GOLD, INK, MUTED, PINK, WHITE, diamond, disc, image, label, local, node, rect, ring,
-                   stretch, text, write, TEMPLATES)
+from uikit import (CLEAR, CYAN, GOLD, INK, MUTED, PINK, WHITE, diamond, disc, english, image, label, local, node, rect,
+                   ring, stretch, text, write, TEMPLATES)
 
 DRAW_H = 150          # the meter's band
 BAR_W, BAR_H = 540, 34
@@ -21,7 +21,9 @@ CARD_X = 380          # the card button, from the band's centre
 # Language table rows of the fixed labels.
 L_COLLECT_HINT, L_DRAW = 1701, 1702
 L_DIAMOND_CARD, L_SONG_CARD, L_SONG_PACK = 1704, 1705, 1706
-L_GOT, L_AD_MORE, L_NEW_SONG, L_SONGS_UNLOCKED = 1707, 1708, 1709, 1710
+L_GOT, L_AD_MORE = 1707, 1708
+# A won song plays at once without an advert; it stays in its unlock group, so the captions promise the play.
+L_SONG_FREE_PLAY, L_PACK_FREE_PLAY = 9900, 9901
 L_PLAY_NOW, L_OPEN, L_COLLECT, L_TAP_TO_OPEN, L_REWARD = 1711, 1712, 1713, 1714, 1715
 L_AD_BADGE = 1213
 # Texts with a count in them start empty: the panel fills them from the language table's formats.
@@ -133,7 +135,7 @@ def song_card():
         node("SongCardFrame", rect((0, 120), (520, 700)), [image([0.36, 0.14, 0.40, 1])], [
             node("Frame", stretch(10, 10, 10, 10), [image([1, 1, 1, 0.18])], [
                 node("Inner", stretch(4, 4, 4, 4), [image([0.36, 0.14, 0.40, 1])])]),
-            label("NewSongText", "New song unlocked!", 36, (0, 290), (480, 56), GOLD, lang=L_NEW_SONG),
+            label("NewSongText", english(L_SONG_FREE_PLAY), 36, (0, 290), (480, 56), GOLD, lang=L_SONG_FREE_PLAY),
             node("CoverFrame", rect((0, 40), (360, 360)), [image([1, 1, 1, 0.14]), disc()], [
                 node("SongIconImage", rect((0, 0), (330, 330)), [image([0.55, 0.30, 0.70, 1]), disc()]),
                 node("CoverHole", rect((0, 0), (52, 52)), [image(INK), disc(32)])]),
@@ -151,7 +153,8 @@ def package_card():
             node("FrontCard", rect((0, 0), (440, 600)), [image([0.16, 0.12, 0.36, 1])], [
                 node("Frame", stretch(8, 8, 8, 8), [image([1, 1, 1, 0.16])], [
                     node("Inner", stretch(4, 4, 4, 4), [image([0.16, 0.12, 0.36, 1])])]),
-                node("PackageTitleText", rect((0, 240), (420, 56)), [text("", 36, GOLD, 4)]),
+                node("PackageTitleText", rect((0, 240), (420, 56)),
+                     [text("", 36, GOLD, 4) | {"bestFit": True, "minSize": 22, "maxSize": 36}]),
                 node("PackageSongsText", rect((0, -20), (400, 400)), [text("", 36, WHITE, 4)])])]),
         node("FxRect", rect((0, 120), (10, 10))),
         label("TapHint", "Tap to open", 30, (0, -370), (600, 50), MUTED, lang=L_TAP_TO_OPEN),

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the reward screens' effects: the flying coin and diamond pictures (assets/textures/FlyCoin.png,
 FlyDiamond.png, drawn here) and the template "EffectsMgr" that holds them with the three fixed particle
-effects of the card draw, the song package and the reward song."""
+effects of the card draw, the song package and the reward song. The main scene builds it."""
 import json
 import math
 import os
@@ -60,22 +60,51 @@ def diamond(x, y):
     return [int(255 * ch) for ch in face] + [int(255 * a)]
 
 
-def particles(name, colour, *, count, lifetime, speed, size, shape, radius, rate=0.0, loop=True, seed=1):
+# The effects are drawn by canvases, over the panels they decorate: the root is a screen canvas scaled
+# like the panels, each fixed effect has a canvas of its own (the sorting order a caller gives it goes
+# there) and the flying items fly under another. Inside, an effect's lengths are in the effect space:
+# one unit is a hundred canvas units.
+EFFECT_SPACE = [100, 100, 1]
+STRETCH = {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5], "anchoredPosition": [0, 0],
+           "sizeDelta": [0, 0]}
+
+
+def particles(name, colour, *, count, lifetime, speed, size, shape, radius=0.1, box=None, rate=0.0, loop=True,
+              look="Glow", seed=1):
+    shape_setting = {"shape": shape, "radius": radius}
+    if box:
+        shape_setting["boxSize"] = box
     return {"name": name, "components": [
         {"type": "ParticleSystem", "duration": 1.0, "loop": loop, "playOnAwake": False,
          "startLifetime": lifetime, "startSpeed": speed, "startSize": size, "startColor": colour,
          "maxParticles": 128, "seed": seed,
          "emission": {"rateOverTime": rate, "bursts": [{"time": 0, "count": count}]},
-         "shape": {"shape": shape, "radius": radius},
+         "shape": shape_setting,
          "colorOverLifetime": {"mode": "Gradient", "colorKeys": [[0, "#FFFFFF"], [1, "#FFFFFF"]],
                                "alphaKeys": [[0, 1.0], [1, 0.0]]}},
         {"type": "ParticleSystemRenderer", "sortingLayer": "UI",
-         "material": {"shader": "Particles/Additive", "name": "RewardParticles"}}]}
+         "material": {"shader": "Particles/Additive", "name": "RewardParticles"}},
+        {"type": "Image", "color": [1, 1, 1, 1], "raycastTarget": False},
+        {"type": "UiParticles", "look": look}]}
 
 
-def sprite(name, picture):
-    return {"name": name, "active": False, "components": [
-        {"type": "SpriteRenderer", "sprite": picture, "sortingLayer": "UI"}]}
+def layer(name, children):
+    """A canvas of its own over the whole screen, so what it draws sorts by its own order."""
+    return {"name": name, "rect": STRETCH, "components": [
+        {"type": "Canvas", "overrideSorting": True, "sortingLayer": "UI", "raycast": False}], "children": children}
+
+
+def fixed_effect(name, children):
+    """Moved to world positions by the manager: a plain node, no layout of its own."""
+    return {"name": name, "active": False, "transform": {"scale": EFFECT_SPACE}, "children": children}
+
+
+def flying(name, picture):
+    """A coin or a diamond; 0.64 units (64 canvas units) across in the effect space."""
+    return {"name": name, "active": False, "children": [
+        {"name": "Picture", "rect": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "anchoredPosition": [0, 0],
+                                     "sizeDelta": [0.64, 0.64]},
+         "components": [{"type": "Image", "sprite": picture, "color": [1, 1, 1, 1], "raycastTarget": False}]}]}
 
 
 def main():
@@ -84,26 +113,34 @@ def main():
     png(os.path.join(ROOT, "textures", "FlyDiamond.png"), diamond)
     template = {
         "name": "EffectsMgr",
-        "components": [{"type": "EffectsMgr", "FxDrawCard": "Fx/FxDrawCard", "FxSongPackage": "Fx/FxSongPackage",
-                        "FxRewardSong": "Fx/FxRewardSong", "m_GoldObj": "FlyCoin", "m_DiamondObj": "FlyDiamond"}],
+        "rect": STRETCH,
+        "components": [
+            {"type": "Canvas", "sortingLayer": "UI", "raycast": False},
+            {"type": "CanvasScaler", "scaleMode": "ScaleWithScreenSize", "referenceResolution": [1024, 2048],
+             "matchWidthOrHeight": 0},
+            {"type": "EffectsMgr", "FxDrawCard": "DrawCardLayer/FxDrawCard",
+             "FxSongPackage": "SongPackageLayer/FxSongPackage", "FxRewardSong": "RewardSongLayer/FxRewardSong",
+             "m_GoldObj": "FlyCoin", "m_DiamondObj": "FlyDiamond", "m_FlySpace": "FlyLayer/FlySpace"}],
         "children": [
-            {"name": "Fx", "children": [
-                {"name": "FxDrawCard", "active": False, "children": [
-                    particles("Glow", "#FFE9A8", count=2, lifetime=1.0, speed=0.0, size=2.2, shape="Point",
-                              radius=0.1, rate=2.0, seed=41),
-                    particles("Sparkles", "#FFFFFF", count=6, lifetime=0.8, speed=0.8, size=0.12, shape="Circle",
-                              radius=0.9, rate=10.0, seed=42)]},
-                {"name": "FxSongPackage", "active": False, "children": [
-                    particles("Burst", "#C9A5FF", count=24, lifetime=0.9, speed=2.5, size=0.15, shape="Sphere",
-                              radius=0.2, rate=6.0, seed=43),
-                    particles("Halo", "#FFFFFF", count=1, lifetime=1.0, speed=0.0, size=2.6, shape="Point",
-                              radius=0.1, rate=1.0, seed=44)]},
-                {"name": "FxRewardSong", "active": False, "children": [
-                    particles("Notes", "#8FE8FF", count=12, lifetime=1.0, speed=1.5, size=0.18, shape="Hemisphere",
-                              radius=0.4, rate=8.0, seed=45)]},
-            ]},
-            sprite("FlyCoin", "FlyCoin"),
-            sprite("FlyDiamond", "FlyDiamond"),
+            # Over the note meter's card button (100 x 128 canvas units): a warm glow behind twinkles
+            # that come and go on the card's face.
+            layer("DrawCardLayer", [fixed_effect("FxDrawCard", [
+                particles("Glow", [1.0, 0.91, 0.66, 0.45], count=2, lifetime=1.0, speed=0.0, size=1.8, shape="Point",
+                          rate=2.0, seed=41),
+                particles("Sparkles", "#FFFFFF", count=6, lifetime=0.8, speed=0.05, size=0.34, shape="Box",
+                          box=[0.8, 1.0, 0.0], rate=10.0, look="Star", seed=42)])]),
+            # Over the package card (560 x 720): a burst of violet sparks around a white halo.
+            layer("SongPackageLayer", [fixed_effect("FxSongPackage", [
+                particles("Burst", [0.90, 0.80, 1.0, 1.0], count=24, lifetime=0.9, speed=2.5, size=0.4, shape="Sphere",
+                          radius=0.2, rate=6.0, look="Star", seed=43),
+                particles("Halo", [1.0, 1.0, 1.0, 0.55], count=1, lifetime=1.0, speed=0.0, size=2.6, shape="Point",
+                          rate=1.0, seed=44)])]),
+            layer("RewardSongLayer", [fixed_effect("FxRewardSong", [
+                particles("Notes", "#8FE8FF", count=12, lifetime=1.0, speed=1.5, size=0.18, shape="Hemisphere",
+                          radius=0.4, rate=8.0, seed=45)])]),
+            layer("FlyLayer", [{"name": "FlySpace", "transform": {"scale": EFFECT_SPACE}}]),
+            flying("FlyCoin", "FlyCoin"),
+            flying("FlyDiamond", "FlyDiamond"),
         ],
     }
     with open(os.path.join(ROOT, "templates", "EffectsMgr.json"), "w") as f:

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/assets/AssetLoader.h"
 #include "engine/log/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Button.h"
@@ -167,6 +168,12 @@ void ReadImageFields(Image& image, const json& f) {
     bool b = false;
     if (Read(f, "fillClockwise", b)) image.SetFillClockwise(b);
     if (Read(f, "preserveAspect", b)) image.SetPreserveAspect(b);
+    std::string sprite;
+    if (Read(f, "sprite", sprite)) {
+        auto picture = AssetLoader::Instance().LoadSync<Sprite>(sprite);
+        if (!picture) Log::Warning("Image on " + image.GetGameObject()->Name() + ": sprite " + sprite + " not found");
+        image.SetSprite(picture);
+    }
 }
 
 void ReadTextFields(Text& t, const json& f) {

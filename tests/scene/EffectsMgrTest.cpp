@@ -7,7 +7,8 @@
 #include "core/events/EventManager.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/assets/Template.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/scene/GameObject.h"
 #include "scene/EffectsMgr.h"
 
@@ -17,21 +18,28 @@ using Type = dravo::GlobalEnum::EffectsType;
 
 namespace {
 
+// The manager's layout: a canvas per fixed effect and one for the flights, whose effect space is a
+// hundred times the canvas's.
 constexpr const char* kEffectsRoot = R"({
     "name": "Effects",
-    "components": [{"type": "EffectsMgr", "FxDrawCard": "Fx/DrawCard", "FxSongPackage": "Fx/SongPackage",
-                    "FxRewardSong": "Fx/RewardSong", "m_GoldObj": "Gold", "m_DiamondObj": "Diamond"}],
+    "components": [{"type": "Canvas"},
+                   {"type": "EffectsMgr", "FxDrawCard": "DrawCardLayer/DrawCard", "FxSongPackage": "Fx/SongPackage",
+                    "FxRewardSong": "Fx/RewardSong", "m_GoldObj": "Gold", "m_DiamondObj": "Diamond",
+                    "m_FlySpace": "FlyLayer/Space"}],
     "children": [
-        {"name": "Fx", "children": [
+        {"name": "DrawCardLayer", "components": [{"type": "Canvas", "overrideSorting": true}], "children": [
             {"name": "DrawCard", "active": false, "children": [
                 {"name": "Glow", "components": [{"type": "ParticleSystem", "playOnAwake": false, "loop": true}]},
-                {"name": "Bits", "components": [{"type": "ParticleSystem", "playOnAwake": false, "loop": true}]}]},
+                {"name": "Bits", "components": [{"type": "ParticleSystem", "playOnAwake": false, "loop": true}]}]}]},
+        {"name": "Fx", "children": [
             {"name": "SongPackage", "active": false,
              "components": [{"type": "ParticleSystem", "playOnAwake": false}]},
             {"name": "RewardSong", "active": false,
              "components": [{"type": "ParticleSystem", "playOnAwake": false}]}]},
-        {"name": "Gold", "active": false, "components": [{"type": "SpriteRenderer", "color": "#FFFFFF"}]},
-        {"name": "Diamond", "active": false, "components": [{"type": "SpriteRenderer", "color": "#FFFFFF"}]}
+        {"name": "FlyLayer", "components": [{"type": "Canvas", "overrideSorting": true}], "children": [
+            {"name": "Space", "transform": {"scale": [100, 100, 1]}}]},
+        {"name": "Gold", "active": false, "components": [{"type": "Image", "color": "#FFFFFF"}]},
+        {"name": "Diamond", "active": false, "components": [{"type": "Image", "color": "#FFFFFF"}]}
     ]})";
 
 class EffectsMgrTest : public PresentationTest {
@@ -46,13 +54,14 @@ protected:
         Steps(1);  // Start: the pools of coins and diamonds
     }
     // The flying copies out of the pool, in the order they were taken.
-    static std::vector<GameObject*> Flying(const std::string& name) {
+    std::vector<GameObject*> Flying(const std::string& name) const {
         std::vector<GameObject*> out;
-        for (engine::Transform* t : dravo::ObjectPool::Instance()->GetTransform().Children())
+        for (engine::Transform* t : mgr->FlySpace()->Children())
             if (t->GetGameObject()->Name() == name && t->GetGameObject()->ActiveSelf()) out.push_back(t->GetGameObject());
         return out;
     }
-    static engine::SpriteRenderer* Sprite(GameObject* o) { return o->GetComponent<engine::SpriteRenderer>(); }
+    static engine::Image* Sprite(GameObject* o) { return o->GetComponent<engine::Image>(); }
+    static int OrderOf(const GameObject* o) { return engine::Canvas::Find(o)->SortingOrder(); }
     GameObject* root = nullptr;
     EffectsMgr* mgr = nullptr;
 };
@@ -80,12 +89,14 @@ TEST_F(EffectsMgrTest, FiveDiamondsLeaveATenthApartArriveAfterASecondAndComeHome
     ASSERT_EQ(items.size(), 5u);
     EXPECT_EQ(InPool("Diamond"), 5u);
     EXPECT_EQ(InPool("Gold"), 10u);
+    // They start up to half a unit of the effect space from the source, drawn in the order asked.
+    const glm::vec3 from = mgr->FlySpace()->InverseTransformPoint(source);
     for (GameObject* o : items) {
-        const glm::vec3 p = o->GetTransform().Position();
-        EXPECT_LE(std::abs(p.x - source.x), 0.5f);
-        EXPECT_LE(std::abs(p.y - source.y), 0.5f);
-        EXPECT_FLOAT_EQ(p.z, source.z);
-        EXPECT_EQ(Sprite(o)->SortingOrder(), 12);
+        const glm::vec3 p = o->GetTransform().LocalPosition();
+        EXPECT_LE(std::abs(p.x - from.x), 0.5f);
+        EXPECT_LE(std::abs(p.y - from.y), 0.5f);
+        EXPECT_FLOAT_EQ(p.z, from.z);
+        EXPECT_EQ(OrderOf(o), 12);
     }
 
     // Frame k ends 0.02 k s after the burst; item i starts at 0.1 i s (5 i frames).
@@ -104,7 +115,7 @@ TEST_F(EffectsMgrTest, FiveDiamondsLeaveATenthApartArriveAfterASecondAndComeHome
                 continue;
             }
             if (started[i] < 0 && o->GetTransform().LocalScale().x > 1.0f) started[i] = k;
-            if (arrived[i] < 0 && glm::length(o->GetTransform().Position() - target) < 1e-4f) arrived[i] = k;
+            if (arrived[i] < 0 && glm::length(o->GetTransform().Position() - target) < 1e-3f) arrived[i] = k;
             const float a = Sprite(o)->GetColor().a;
             if (a > 0.05f && a < 0.95f) faded[i] = true;
         }
@@ -137,6 +148,7 @@ TEST_F(EffectsMgrTest, FixedEffectsPlayWhereAskedInTheirSortingOrderAndStop) {
         EXPECT_TRUE(ps->IsPlaying());
         EXPECT_EQ(ps->GetRenderer()->SortingOrder(), 41);
     }
+    EXPECT_EQ(OrderOf(drawCard), 41) << "the canvas that draws it sorts as asked";
     Steps(30);
     engine::ParticleSystem* first = mgr->FxDrawCardList.front();
     ASSERT_GT(first->Time(), 0.3f);

@@ -6,7 +6,7 @@
 #include "data/GameDataMgr.h"
 #include "engine/assets/Template.h"
 #include "engine/render/Material.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
 #include "scene/EffectsMgr.h"
 #include "scene/FxEntity.h"
 #include "scene/MusicLine.h"
@@ -122,9 +122,9 @@ TEST_F(PresentationContentTest, TheRewardEffectsTemplateHoldsEveryReference) {
     ASSERT_EQ(InPool(mgr->m_GoldName()), 10u);
     ASSERT_EQ(InPool(mgr->m_DiamondName()), 10u);
     for (const std::string& name : {mgr->m_GoldName(), mgr->m_DiamondName()}) {
-        auto* sprite = dravo::ObjectPool::Instance()->Pools().at(name).front()->GetComponent<engine::SpriteRenderer>();
-        ASSERT_NE(sprite, nullptr) << name;
-        ASSERT_NE(sprite->GetSprite(), nullptr) << name;
-        EXPECT_GT(sprite->Size().x, 0.0f);
+        auto* picture = dravo::ObjectPool::Instance()->Pools().at(name).front()->GetComponentInChildren<engine::Image>(true);
+        ASSERT_NE(picture, nullptr) << name;
+        ASSERT_NE(picture->GetSprite(), nullptr) << name;
+        EXPECT_GT(picture->GetSprite()->NativeSize().x, 0.0f);
     }
 }

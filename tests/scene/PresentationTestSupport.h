@@ -9,6 +9,7 @@
 #include "engine/anim/AnimComponents.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/ui/UiTemplateTypes.h"
 #include "scene/SceneComponentTypes.h"
 
 class PresentationTest : public AssetTest {
@@ -17,6 +18,7 @@ protected:
         AssetTest::SetUp();
         engine::RegisterRenderComponents();
         engine::RegisterAnimComponents();
+        engine::RegisterUiTemplateTypes();
         dravo::RegisterSceneComponentTypes();
     }
     // n frames of one fixed step (0.02 s) each.

@@ -33,6 +33,10 @@
 #include "game/SettlementPanel.h"
 #include "data/MusicListDataMgr.h"
 #include "data/PlayerDataMgr.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "scene/EffectsMgr.h"
+#include "scene/UiParticles.h"
 #include "screens/CardsPanel.h"
 #include "screens/DrawCardItem.h"
 #include "screens/MusicListPanel.h"
@@ -141,6 +145,22 @@ TEST_F(CardsJourney, TheMeterFillsOverRunsAndTheThreeCardsAreDrawnInTurn) {
     ASSERT_NE(row, nullptr);
     ASSERT_TRUE(Tap(row->m_PlayBtn));
     ASSERT_TRUE(PlayToSettlement());
+
+    // The game's own effects: the full meter sparkles over its card button on the settlement.
+    dravo::DrawCardItem* settled = MeterOf(Open<dravo::SettlementPanel>().get());
+    ASSERT_NE(settled, nullptr);
+    ASSERT_TRUE(settled->m_IsPlayAnim);
+    Frames(40);
+    dravo::EffectsMgr* fx = dravo::EffectsMgr::Instance();
+    ASSERT_TRUE(fx && fx->FxDrawCard && fx->FxDrawCard->ActiveInHierarchy());
+    int sparks = 0;
+    const auto* button = engine::RectTransform::Of(settled->m_ShowCardsBtn->GetGameObject());
+    for (engine::ParticleSystem* ps : fx->FxDrawCardList)
+        for (const engine::Particle& p : ps->Particles()) {
+            ++sparks;
+            EXPECT_TRUE(button->ContainsWorldPoint(glm::vec2(ps->GetGameObject()->GetComponent<dravo::UiParticles>()->WorldPosition(p))));
+        }
+    EXPECT_GT(sparks, 0);
 
     // First draw, from the settlement: the diamond card, and its advert bonus (the desktop's advert
     // completes at once).

@@ -50,7 +50,7 @@ TEST_F(CardsTest, EachDrawAdvancesTheCycleSpendsTheNotesAndShowsItsCard) {
         EXPECT_EQ(Active(cards->HandObj), c.after < 3);
         EXPECT_EQ(Active(cards->HandOneObj), c.after == 3);
         if (c.type == GlobalEnum::CardType::Song) EXPECT_EQ(cards->SongNameText->GetText(), songs.front().name);
-        if (c.type == GlobalEnum::CardType::SongPackage) EXPECT_EQ(cards->PackageTitleText->GetText(), "5 songs unlocked!");
+        if (c.type == GlobalEnum::CardType::SongPackage) EXPECT_EQ(cards->PackageTitleText->GetText(), "5 songs: one plays free!");
         if (c.type == GlobalEnum::CardType::Diamonds) {
             ASSERT_GE(cards->DiamondCard.size(), 7u);
             EXPECT_TRUE(Active(cards->DiamondCard[3])) << "the unopened card";
