@@ -20,6 +20,14 @@ void GlyphAtlas::Clear() {
     m_ShelfX = m_ShelfY = m_ShelfHeight = 0;
     m_FullLogged = false;
     ++m_Version;
+    ++m_LayoutVersion;
+    m_Dirty = DirtyRows{0, 0, true};
+}
+
+GlyphAtlas::DirtyRows GlyphAtlas::TakeDirtyRows() {
+    DirtyRows d = m_Dirty;
+    m_Dirty = DirtyRows{};
+    return d;
 }
 
 bool GlyphAtlas::Place(int w, int h, int& x, int& y) {
@@ -33,6 +41,8 @@ bool GlyphAtlas::Place(int w, int h, int& x, int& y) {
         if (m_Height * 2 > m_MaxHeight) return false;
         m_Height *= 2;  // rows are whole, so the pixels held stay where they are
         m_Alpha.resize(static_cast<size_t>(m_Width) * m_Height, 0);
+        ++m_LayoutVersion;  // v is relative to the height
+        m_Dirty.whole = true;
     }
     x = m_ShelfX;
     y = m_ShelfY;
@@ -59,6 +69,13 @@ const AtlasGlyph* GlyphAtlas::Glyph(const FontFace& face, uint32_t glyph, int pi
     slot.visible = true;
     slot.glyph = AtlasGlyph{x, y, bm.width, bm.height, bm.left, bm.top};
     ++m_Version;
+    if (m_Dirty.bottom <= m_Dirty.top) {
+        m_Dirty.top = y;
+        m_Dirty.bottom = y + bm.height;
+    } else {
+        m_Dirty.top = std::min(m_Dirty.top, y);
+        m_Dirty.bottom = std::max(m_Dirty.bottom, y + bm.height);
+    }
     return &slot.glyph;
 }
 
