@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -61,6 +62,13 @@ double StatusMB(const char* key) {
 void ResetPeakMemory() {
     std::ofstream out("/proc/self/clear_refs");
     out << "5";
+}
+
+// This thread's processor time: the work of the switch without the waits of a shared machine.
+double ThreadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
 }
 
 double Percentile(std::vector<double> v, double p) {
@@ -137,14 +145,17 @@ void BM_SwitchLanguageWithTheHomeScreenOpen(benchmark::State& state) {
     int switches = 0;
     std::vector<double> firstVisits, revisits;
     std::vector<std::string> firstLangs, revisitLangs;
+    std::vector<double> firstCpu, revisitCpu;  // the main thread's own share
     std::vector<std::string> growth;  // MB in use after each language's first visit
     double lastMB = englishMB;
     for (auto _ : state) {
         const std::string lang = dravo::ToString(static_cast<dravo::GlobalEnum::LangType>(next));
         next = (next + 1) % 17;
         auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ThreadCpuMs();
         dravo::PlayerDataMgr::Instance()->OnChangeLang(lang);
         loop.Step();
+        (switches < 17 ? firstCpu : revisitCpu).push_back(ThreadCpuMs() - cpuStart);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
         worst = std::max(worst, seconds);
@@ -160,6 +171,8 @@ void BM_SwitchLanguageWithTheHomeScreenOpen(benchmark::State& state) {
     PrintRound("frame without a switch", idle, std::vector<std::string>(idle.size(), "EN"));
     PrintRound("first visit of a language", firstVisits, firstLangs);
     PrintRound("language seen before", revisits, revisitLangs);
+    PrintRound("  main thread cpu, first", firstCpu, firstLangs);
+    PrintRound("  main thread cpu, again", revisitCpu, revisitLangs);
     std::printf("  memory in use grew by (MB):");
     for (const std::string& g : growth) std::printf(" %s", g.c_str());
     std::printf("\n");
