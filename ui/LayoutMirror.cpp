@@ -23,10 +23,7 @@ void MirrorNode(engine::GameObject* obj, const Names& whole) {
     engine::Transform& t = obj->GetTransform();
     glm::vec3 euler = t.LocalEulerAngles();
     if (euler.z != 0.0f) t.SetLocalEulerAngles({euler.x, euler.y, -euler.z});
-    if (auto* text = obj->GetComponent<engine::Text>()) {
-        const int a = static_cast<int>(text->Alignment());
-        if (a % 3 != 1) text->SetAlignment(static_cast<engine::TextAnchor>(a % 3 == 0 ? a + 2 : a - 2));
-    }
+    if (auto* text = obj->GetComponent<engine::Text>()) text->SetAlignment(MirroredAlignment(text->Alignment()));
     for (const auto& name : whole)
         if (obj->Name() == name) return;
     // A part that follows the writing direction itself mirrors its own descendants.
@@ -52,6 +49,11 @@ void MirrorHorizontally(engine::GameObject* root, std::initializer_list<std::str
 }
 
 void MirrorHorizontally(engine::GameObject* root, const std::vector<std::string>& whole) { MirrorChildren(root, whole); }
+
+engine::TextAnchor MirroredAlignment(engine::TextAnchor a) {
+    const int i = static_cast<int>(a);
+    return i % 3 == 1 ? a : static_cast<engine::TextAnchor>(i % 3 == 0 ? i + 2 : i - 2);
+}
 
 bool WritesRightToLeft() { return PlayerDataMgr::Instance()->Lang() == "AR"; }
 

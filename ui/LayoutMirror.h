@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/ui/UiTypes.h"
 
 namespace engine {
 class GameObject;
@@ -22,6 +23,8 @@ void MirrorHorizontally(engine::GameObject* root, const std::vector<std::string>
 
 // Whether the player's language is written from the right.
 bool WritesRightToLeft();
+// The alignment on the other side (upper left <-> upper right, ...); centred ones stay.
+engine::TextAnchor MirroredAlignment(engine::TextAnchor a);
 
 // Mirrors root's descendants when the player's language reads right to left and they are not yet,
 // and back when it does not; `mirrored` keeps the state between calls.

@@ -336,3 +336,26 @@ TEST_F(ChatTest, TheChatListCatchesUpWithALanguageSwitchedWhileItWasHiddenBothWa
         EXPECT_GT(x(r->m_GreenPoint), x(head(r))) << "back on the right";
     }
 }
+
+TEST_F(ChatTest, InArabicABubbleKeepsItsSideAndItsMessageStartsOnTheRight) {
+    PlayerDataMgr::Instance()->OnChangeLang("AR");
+    auto room = OpenRoom(101);
+    ASSERT_TRUE(room);
+    ChatRoomContentScroll* list = room->Ctrl()->ChatScroll;
+    Run(0.1f);
+    const ChatDataTable& row = ChatDataMgr::Instance()->DialogueStrList().front();
+    EventManager::OnChatSendAnswerNotify.BroadCastEvent(row.answer_lang);
+    EventManager::OnChatSendQuestionNotify.BroadCastEvent(row.question_lang);
+    Run(0.1f);
+    const int n = static_cast<int>(list->m_Data.size());
+    auto* answer = dynamic_cast<ChatRoomItem*>(list->m_Scroll->CellAt(n - 2));
+    auto* question = dynamic_cast<ChatRoomItem*>(list->m_Scroll->CellAt(n - 1));
+    ASSERT_TRUE(answer && question);
+    auto x = [](const ChatRoomItem* item) {
+        return engine::RectTransform::Of(item->m_LayoutGroupRect->GetGameObject())->WorldCenter().x;
+    };
+    EXPECT_LT(x(answer), 512.0f) << "the singer's bubble stays on the left";
+    EXPECT_GT(x(question), 512.0f) << "the player's on the right";
+    EXPECT_EQ(answer->m_MessageText->m_Text->Alignment(), engine::TextAnchor::UpperRight);
+    EXPECT_EQ(question->m_MessageText->m_Text->Alignment(), engine::TextAnchor::UpperRight);
+}
