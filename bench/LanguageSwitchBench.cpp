@@ -24,6 +24,7 @@
 #include "engine/loop/MainLoop.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/World.h"
+#include "engine/text/GlyphAtlas.h"
 #include "engine/ui/Text.h"
 #include "game/MainScene.h"
 #include "screens/UIMainPanel.h"
@@ -146,6 +147,7 @@ void BM_SwitchLanguageWithTheHomeScreenOpen(benchmark::State& state) {
     std::vector<double> firstVisits, revisits;
     std::vector<std::string> firstLangs, revisitLangs;
     std::vector<double> firstCpu, revisitCpu;  // the main thread's own share
+    std::string firstGlyphs, revisitGlyphs;     // glyphs each switch drew into the atlas
     std::vector<std::string> growth;  // MB in use after each language's first visit
     double lastMB = englishMB;
     for (auto _ : state) {
@@ -153,9 +155,11 @@ void BM_SwitchLanguageWithTheHomeScreenOpen(benchmark::State& state) {
         next = (next + 1) % 17;
         auto start = std::chrono::steady_clock::now();
         const double cpuStart = ThreadCpuMs();
+        const size_t glyphsBefore = engine::GlyphAtlas::RasterisedTotal();
         dravo::PlayerDataMgr::Instance()->OnChangeLang(lang);
         loop.Step();
         (switches < 17 ? firstCpu : revisitCpu).push_back(ThreadCpuMs() - cpuStart);
+        (switches < 17 ? firstGlyphs : revisitGlyphs) += lang + " +" + std::to_string(engine::GlyphAtlas::RasterisedTotal() - glyphsBefore) + " ";
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
         worst = std::max(worst, seconds);
@@ -173,6 +177,7 @@ void BM_SwitchLanguageWithTheHomeScreenOpen(benchmark::State& state) {
     PrintRound("language seen before", revisits, revisitLangs);
     PrintRound("  main thread cpu, first", firstCpu, firstLangs);
     PrintRound("  main thread cpu, again", revisitCpu, revisitLangs);
+    std::printf("  glyphs drawn, first visit: %s\n  glyphs drawn, seen before: %s\n", firstGlyphs.c_str(), revisitGlyphs.c_str());
     std::printf("  memory in use grew by (MB):");
     for (const std::string& g : growth) std::printf(" %s", g.c_str());
     std::printf("\n");

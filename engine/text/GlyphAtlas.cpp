@@ -1,6 +1,7 @@
 #include "engine/text/GlyphAtlas.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/log/Log.h"
@@ -8,7 +9,10 @@
 namespace engine {
 namespace {
 constexpr int kPadding = 1;  // empty pixels between glyphs, so filtering never bleeds
-}
+std::atomic<size_t> s_Rasterised{0};
+}  // namespace
+
+size_t GlyphAtlas::RasterisedTotal() { return s_Rasterised.load(); }
 
 GlyphAtlas::GlyphAtlas(int width, int height, int maxHeight)
     : m_Width(std::max(width, 16)), m_Height(std::max(height, 16)), m_MaxHeight(std::max(maxHeight, height)),
@@ -55,6 +59,7 @@ const AtlasGlyph* GlyphAtlas::Glyph(const FontFace& face, uint32_t glyph, int pi
     Key key{&face, glyph, pixelSize, static_cast<uint8_t>((bold ? 1 : 0) | (italic ? 2 : 0))};
     if (auto it = m_Glyphs.find(key); it != m_Glyphs.end()) return it->second.visible ? &it->second.glyph : nullptr;
     Slot& slot = m_Glyphs[key];
+    ++s_Rasterised;
     GlyphBitmap bm;
     if (!face.Rasterize(glyph, pixelSize, bold, italic, bm) || bm.width == 0 || bm.height == 0) return nullptr;
     int x = 0, y = 0;

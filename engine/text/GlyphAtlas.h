@@ -43,6 +43,8 @@ public:
     const std::vector<uint8_t>& Alpha() const { return m_Alpha; }
     // Glyphs drawn so far (those without pixels included).
     size_t GlyphCount() const { return m_Glyphs.size(); }
+    // Glyphs rasterised into any atlas of the process so far, for measuring what a change draws.
+    static size_t RasterisedTotal();
     // Changes whenever pixels change.
     uint64_t Version() const { return m_Version; }
     // Changes only when the uvs of glyphs already placed change (the atlas grew or was cleared): quads
