@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -22,6 +24,7 @@
 #include "engine/loop/MainLoop.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/World.h"
+#include "engine/text/GlyphAtlas.h"
 #include "engine/ui/Text.h"
 #include "game/MainScene.h"
 #include "screens/UIMainPanel.h"
@@ -54,6 +57,33 @@ double StatusMB(const char* key) {
     while (std::getline(in, line))
         if (line.rfind(key, 0) == 0) return std::strtod(line.c_str() + std::strlen(key) + 1, nullptr) / 1024.0;
     return 0.0;
+}
+
+// Starts the peak (VmHWM) again from the memory in use now, so the peak measured is this run's.
+void ResetPeakMemory() {
+    std::ofstream out("/proc/self/clear_refs");
+    out << "5";
+}
+
+// This thread's processor time: the work of the switch without the waits of a shared machine.
+double ThreadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
+}
+
+// Distribution of the switches of one round, in ms, and the language of the slowest.
+void PrintRound(const char* label, const std::vector<double>& ms, const std::vector<std::string>& langs) {
+    if (ms.empty()) return;
+    size_t worst = static_cast<size_t>(std::max_element(ms.begin(), ms.end()) - ms.begin());
+    std::printf("  %-26s n=%2zu  min %6.1f  p50 %6.1f  p90 %6.1f  max %6.1f ms (%s)\n", label, ms.size(),
+                Percentile(ms, 0.0), Percentile(ms, 0.5), Percentile(ms, 0.9), ms[worst], langs[worst].c_str());
 }
 
 int VisibleTexts() {
@@ -101,23 +131,56 @@ void BM_SwitchLanguageWithTheHomeScreenOpen(benchmark::State& state) {
     if (settingsPage) mgr->GetPanel<dravo::UIMainPanel>()->OnSetPanelType(dravo::GlobalEnum::MainPanelType::Settings);
     for (int i = 0; i < 30; ++i) loop.Step();  // settled: every page text shaped once
     platform->SetTargetFrameRate(0);          // no waiting out the frame: only the work is timed
+    // Frames without a switch, for comparison on a shared machine: what the switch adds is the rest.
+    std::vector<double> idle;
+    for (int i = 0; i < 17; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        loop.Step();
+        idle.push_back(1000.0 * std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
     const double englishMB = StatusMB("VmRSS:");
+    ResetPeakMemory();
 
     int next = 0;
     double worst = 0.0, total = 0.0;
     int switches = 0;
+    std::vector<double> firstVisits, revisits;
+    std::vector<std::string> firstLangs, revisitLangs;
+    std::vector<double> firstCpu, revisitCpu;  // the main thread's own share
+    std::string firstGlyphs, revisitGlyphs;     // glyphs each switch drew into the atlas
+    std::vector<std::string> growth;  // MB in use after each language's first visit
+    double lastMB = englishMB;
     for (auto _ : state) {
         const std::string lang = dravo::ToString(static_cast<dravo::GlobalEnum::LangType>(next));
         next = (next + 1) % 17;
         auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ThreadCpuMs();
+        const size_t glyphsBefore = engine::GlyphAtlas::RasterisedTotal();
         dravo::PlayerDataMgr::Instance()->OnChangeLang(lang);
         loop.Step();
+        (switches < 17 ? firstCpu : revisitCpu).push_back(ThreadCpuMs() - cpuStart);
+        (switches < 17 ? firstGlyphs : revisitGlyphs) += lang + " +" + std::to_string(engine::GlyphAtlas::RasterisedTotal() - glyphsBefore) + " ";
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
         worst = std::max(worst, seconds);
         total += seconds;
+        if (switches < 17) growth.push_back(lang + " +" + std::to_string(static_cast<int>(StatusMB("VmRSS:") - lastMB + 0.5)));
+        lastMB = StatusMB("VmRSS:");
+        (switches < 17 ? firstVisits : revisits).push_back(1000.0 * seconds);
+        (switches < 17 ? firstLangs : revisitLangs).push_back(lang);
         ++switches;
     }
+    std::printf("%s, %d visible texts, the switch and its frame:\n", settingsPage ? "settings page" : "song list page",
+                VisibleTexts());
+    PrintRound("frame without a switch", idle, std::vector<std::string>(idle.size(), "EN"));
+    PrintRound("first visit of a language", firstVisits, firstLangs);
+    PrintRound("language seen before", revisits, revisitLangs);
+    PrintRound("  main thread cpu, first", firstCpu, firstLangs);
+    PrintRound("  main thread cpu, again", revisitCpu, revisitLangs);
+    std::printf("  glyphs drawn, first visit: %s\n  glyphs drawn, seen before: %s\n", firstGlyphs.c_str(), revisitGlyphs.c_str());
+    std::printf("  memory in use grew by (MB):");
+    for (const std::string& g : growth) std::printf(" %s", g.c_str());
+    std::printf("\n");
     state.counters["visible_texts"] = VisibleTexts();
     state.counters["mean_ms"] = switches ? 1000.0 * total / switches : 0.0;
     state.counters["worst_ms"] = 1000.0 * worst;

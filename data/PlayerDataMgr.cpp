@@ -18,6 +18,7 @@
 #include "data/MusicListDataMgr.h"
 #include "data/SaveFile.h"
 #include "engine/log/Log.h"
+#include "engine/text/FontLibrary.h"
 
 namespace dravo {
 namespace {
@@ -91,6 +92,7 @@ std::optional<std::string> PlayerDataMgr::CanonicalLang(std::string_view text) {
 }
 
 void PlayerDataMgr::AfterLoad() {
+    engine::FontLibrary::SetInterfaceLanguage(Lang());
     // The command line's language is chosen as the language list would: stored, and heard by the texts.
     if (!s_StartLang.empty() && s_StartLang != Lang()) OnChangeLang(s_StartLang);
     ApplySoundSwitch();
@@ -293,6 +295,8 @@ void PlayerDataMgr::OnChangeSoundSwitch() {
 
 void PlayerDataMgr::OnChangeLang(const std::string& lang) {
     m_PlayerData.Lang = lang;
+    // Texts that keep their own font fall back to this language's font, in its letter forms.
+    engine::FontLibrary::SetInterfaceLanguage(lang);
     EventManager::OnChangeLanguageNotify.BroadCastEvent();
 }
 

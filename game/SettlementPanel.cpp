@@ -29,6 +29,7 @@
 #include "game/SettlementSongItem.h"
 #include "game/SettlementSongScroll.h"
 #include "screens/DrawCardItem.h"
+#include "ui/LayoutMirror.h"
 #include "ui/LocalTextCommon.h"
 #include "ui/TextAutoScrolling.h"
 #include "ui/UIEvent.h"
@@ -130,6 +131,10 @@ void SettlementPanel::OnOpen(UIOpenParameterPtr param) {
     UIBasePanel::OnOpen(param);
     m_Ctrl = GetCtrl<SettlementPanelCtrl>();
     if (!m_Ctrl || wasOpen || !mgr || !mgr->IsOpen(this)) return;
+    // The result (cover, then name and stars) and the button bar read from the right in a
+    // right-to-left language; the home and retry marks keep their drawing.
+    FollowsWritingDirection::AttachPart(m_Ctrl->GetGameObject(), "ResultRect");
+    FollowsWritingDirection::AttachPart(m_Ctrl->GetGameObject(), "ButtonBar", {"Glyph"});
     if (auto given = std::dynamic_pointer_cast<SettlementPanelParam>(param))
         m_Param = given;
     else

@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "ui/LayoutMirror.h"
 #include "ui/TextAutoScrolling.h"
 #include "ui/UIButton.h"
 #include "ui/UIEvent.h"
@@ -35,6 +36,7 @@ SettlementSongItem::SettlementSongItem(const nlohmann::json& fields) : m_Fields(
 
 void SettlementSongItem::Awake() {
     engine::GameObject* root = GetGameObject();
+    FollowsWritingDirection::Attach(root);
     m_BgRect = UINodeRef::Resolve<engine::RectTransform>(root, m_Fields, "m_BgRect");
     m_MusicCoverImage = UINodeRef::Resolve<engine::Image>(root, m_Fields, "m_MusicCoverImage");
     m_MusicName = UINodeRef::Resolve<engine::Text>(root, m_Fields, "m_MusicName");

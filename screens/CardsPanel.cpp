@@ -23,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "scene/EffectsMgr.h"
 #include "screens/DrawCardItem.h"
+#include "ui/LayoutMirror.h"
 #include "ui/LocalTextCommon.h"
 #include "ui/UIButton.h"
 #include "ui/UIEvent.h"
@@ -88,6 +89,9 @@ void CardsPanel::OnOpen(UIOpenParameterPtr param) {
     m_Ctrl = GetCtrl<CardsPanelCtrl>();
     // One draw per opening: a second open while the card shows draws nothing.
     if (!m_Ctrl || wasOpen || !mgr || !mgr->IsOpen(this)) return;
+    // The top bar and the advert button read from the right in a right-to-left language; the play
+    // button keeps its mark.
+    FollowsWritingDirection::Attach(m_Ctrl->GetGameObject(), {"PlayMusicBtn"});
     m_Param = std::dynamic_pointer_cast<CardsPanelParam>(param ? param : mOpenParam);
     mOpenParam.reset();
 

@@ -18,6 +18,7 @@
 #include "screens/ChatNotificationPanelCtrl.h"
 #include "screens/ChatRoomPanel.h"
 #include "screens/ChatTypes.h"
+#include "ui/LayoutMirror.h"
 #include "ui/LocalTextCommon.h"
 #include "ui/TextAutoScrolling.h"
 #include "ui/UIButton.h"
@@ -36,6 +37,7 @@ void ChatNotificationPanel::OnOpen(UIOpenParameterPtr param) {
     UIBasePanel::OnOpen(param);
     m_Ctrl = GetCtrl<ChatNotificationPanelCtrl>();
     if (!m_Ctrl || wasOpen || !mgr || !mgr->IsOpen(this)) return;
+    FollowsWritingDirection::AttachPart(m_Ctrl->GetGameObject(), "Rect");
     BindBtn(true);
     m_Ctrl->AutoRelease(
         EventManager::OnCloseChatNotificationNotify.Subscribe(engine::MakeAction<&ChatNotificationPanel::OnCloseSelf>(this)));

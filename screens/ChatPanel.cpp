@@ -3,9 +3,10 @@
 #include "data/ChatDataMgr.h"
 #include "data/MusicListDataMgr.h"
 #include "engine/scene/GameObject.h"
-#include "engine/ui/RecyclingListView.h"
 #include "engine/ui/RectMask2D.h"
+#include "engine/ui/RecyclingListView.h"
 #include "screens/ChatSingerItem.h"
+#include "ui/LayoutMirror.h"
 #include "ui/ListCellTemplate.h"
 #include "ui/UINodeRef.h"
 
@@ -17,6 +18,7 @@ ChatPanel::ChatPanel(const nlohmann::json& fields) : m_Fields(fields) {
 
 // Before the first frame: the list, with this page as its data source.
 void ChatPanel::Awake() {
+    FollowsWritingDirection::AttachPart(GetGameObject(), "Header");
     engine::GameObject* view = UINodeRef::Resolve<engine::GameObject>(GetGameObject(), m_Fields, "m_Scroller");
     if (!view) view = GetGameObject();
     if (!view->GetComponent<engine::RectMask2D>()) view->AddComponent<engine::RectMask2D>();

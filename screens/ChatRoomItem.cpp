@@ -9,6 +9,7 @@
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "ui/LayoutMirror.h"
 #include "ui/LocalTextCommon.h"
 #include "ui/UINodeRef.h"
 
@@ -46,6 +47,11 @@ void ChatRoomItem::Awake() {
 void ChatRoomItem::OnInit(ChatRoomItemData& data) {
     mData = &data;
     if (m_MessageText) m_MessageText->OnInit(data.MessageLangId);
+    // The bubble keeps its side; its message starts on the side its language is read from.
+    if (m_MessageText && m_MessageText->m_Text) {
+        if (!m_StartAlignment) m_StartAlignment = m_MessageText->m_Text->Alignment();
+        m_MessageText->m_Text->SetAlignment(WritesRightToLeft() ? MirroredAlignment(*m_StartAlignment) : *m_StartAlignment);
+    }
     if (!m_LayoutGroupRect) return;
     if (!data.Measured()) {
         Measure(data);

@@ -10,11 +10,13 @@
 // made there when the template has none), "m_HeadImage" (singer bubbles only), "m_MaxTextWidth",
 // "m_Padding" ([left, right, top, bottom] between the bubble's edge and its text).
 #include <cstdint>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/ui/ListCell.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/UiTypes.h"
 
 namespace engine {
 class Image;
@@ -51,6 +53,8 @@ public:
 
     ChatRoomItemData* mData = nullptr;
     LocalTextCommon* m_MessageText = nullptr;
+    // The template's alignment of the message: where it starts left to right.
+    std::optional<engine::TextAnchor> m_StartAlignment;
     engine::LayoutGroup* m_LayoutGroup = nullptr;
     engine::RectTransform* m_LayoutGroupRect = nullptr;
     float m_MaxTextWidth = 620.0f;

@@ -21,6 +21,7 @@
 #include "screens/ChatRoomQuestionItem.h"
 #include "screens/ChatTypes.h"
 #include "screens/UIMainPanel.h"
+#include "ui/LayoutMirror.h"
 #include "ui/TextAutoScrolling.h"
 #include "ui/UIButton.h"
 #include "ui/UIEvent.h"
@@ -51,6 +52,11 @@ void ChatRoomPanel::OnOpen(UIOpenParameterPtr param) {
     UIBasePanel::OnOpen(param);
     m_Ctrl = GetCtrl<ChatRoomPanelCtrl>();
     if (!m_Ctrl || wasOpen || !mgr || !mgr->IsOpen(this)) return;
+    // The header, the play button and the questions read from the right in a right-to-left language; the bubbles
+    // keep their sides, the singer's and the player's, as a chat does.
+    FollowsWritingDirection::AttachPart(m_Ctrl->GetGameObject(), "Header");
+    FollowsWritingDirection::AttachPart(m_Ctrl->GetGameObject(), "PlayBtn", {"PlayDisc"});
+    FollowsWritingDirection::AttachPart(m_Ctrl->GetGameObject(), "QuestionArea");
     if (param) mOpenParam = param;
     auto chatParam = std::dynamic_pointer_cast<ChatRoomPanelParam>(mOpenParam);
     m_Music = chatParam ? chatParam->MusicData : MusicData{};

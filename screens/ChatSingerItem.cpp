@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "screens/ChatCover.h"
 #include "screens/ChatRoomPanel.h"
+#include "ui/LayoutMirror.h"
 #include "ui/TextAutoScrolling.h"
 #include "ui/UIButton.h"
 #include "ui/UIEvent.h"
@@ -20,6 +21,7 @@ namespace dravo {
 
 void ChatSingerItem::Awake() {
     engine::GameObject* root = GetGameObject();
+    FollowsWritingDirection::Attach(root);
     m_Btn = UINodeRef::Resolve<UIButton>(root, m_Fields, "m_Btn");
     m_HeadIamge = UINodeRef::Resolve<engine::Image>(root, m_Fields, "m_HeadIamge");
     m_SingerText = UINodeRef::Resolve<TextAutoScrolling>(root, m_Fields, "m_SingerText");

@@ -9,10 +9,11 @@
 #include "data/PlayerDataMgr.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
-#include "engine/ui/RecyclingListView.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RecyclingListView.h"
 #include "ui/ButtonTransition.h"
+#include "ui/LayoutMirror.h"
 #include "ui/ListCellTemplate.h"
 #include "ui/UIButton.h"
 #include "ui/UIEvent.h"
@@ -44,6 +45,9 @@ void MusicListPanel::Awake() {
     MusicListScroller = view->GetComponent<engine::RecyclingListView>();
     if (!MusicListScroller) MusicListScroller = view->AddComponent<engine::RecyclingListView>();
     TitleRect = UINodeRef::Resolve<engine::RectTransform>(root, m_Fields, "TitleRect");
+    // The filter tabs and the search button read from the right in a right-to-left language; the
+    // header above them has rows of its own.
+    if (TitleRect) FollowsWritingDirection::Attach(TitleRect->GetGameObject(), {"Header", "Glyph"});
     if (TitleRect) m_TitleBaseY = TitleRect->AnchoredPosition().y;
     m_AllSongsBtn = UINodeRef::Resolve<ButtonTransition>(root, m_Fields, "m_AllSongsBtn");
     m_HotBtn = UINodeRef::Resolve<ButtonTransition>(root, m_Fields, "m_HotBtn");

@@ -8,12 +8,13 @@
 #include "core/GlobalEnum.h"
 #include "core/Tools.h"
 #include "core/events/EventManager.h"
-#include "data/MusicListDataMgr.h"
 #include "data/LangIds.h"
+#include "data/MusicListDataMgr.h"
 #include "data/PlayerDataMgr.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "ui/LayoutMirror.h"
 #include "ui/LocalTextCommon.h"
 #include "ui/TextAutoScrolling.h"
 #include "ui/UIButton.h"
@@ -42,6 +43,7 @@ void ShowButton(UIButton* b, bool show) {
 
 void MusicListPanelTopItem::Awake() {
     engine::GameObject* root = GetGameObject();
+    FollowsWritingDirection::Attach(root);
     m_Icon = UINodeRef::Resolve<engine::Image>(root, m_Fields, "m_Icon");
     m_MusicName = UINodeRef::Resolve<engine::Text>(root, m_Fields, "m_MusicName");
     m_SingerName = UINodeRef::Resolve<engine::Text>(root, m_Fields, "m_SingerName");

@@ -7,6 +7,7 @@
 #include "core/TimeMgr.h"
 #include "engine/host/Host.h"
 #include "engine/log/Log.h"
+#include "ui/LayoutMirror.h"
 #include "ui/UIButton.h"
 #include "ui/UIEvent.h"
 #include "ui/UINodeRef.h"
@@ -16,6 +17,7 @@ namespace dravo {
 OpenLocalPanelItem::OpenLocalPanelItem(const nlohmann::json& fields) : m_Fields(fields) {}
 
 void OpenLocalPanelItem::Awake() {
+    FollowsWritingDirection::Attach(GetGameObject(), {"Folder"});
     nlohmann::json fields = m_Fields;
     if (!fields.contains("m_OpenBtn")) fields["m_OpenBtn"] = "OpenBtn";
     m_OpenBtn = UINodeRef::Resolve<UIButton>(GetGameObject(), fields, "m_OpenBtn");

@@ -6,10 +6,11 @@
 #include "data/ActorDataMgr.h"
 #include "data/PlayerDataMgr.h"
 #include "engine/scene/GameObject.h"
-#include "engine/ui/RecyclingListView.h"
 #include "engine/ui/RectMask2D.h"
+#include "engine/ui/RecyclingListView.h"
 #include "screens/ReadyStoreItem.h"
 #include "screens/StoreSkins.h"
+#include "ui/LayoutMirror.h"
 #include "ui/ListCellTemplate.h"
 #include "ui/UIButton.h"
 #include "ui/UIEvent.h"
@@ -24,6 +25,7 @@ ReadyStorePanel::ReadyStorePanel(const nlohmann::json& fields) : m_Fields(fields
 
 void ReadyStorePanel::Awake() {
     engine::GameObject* root = GetGameObject();
+    FollowsWritingDirection::AttachPart(root, "Header");
     engine::GameObject* view = UINodeRef::Resolve<engine::GameObject>(root, m_Fields, "m_Scroller");
     if (!view) view = root;
     if (!view->GetComponent<engine::RectMask2D>()) view->AddComponent<engine::RectMask2D>();

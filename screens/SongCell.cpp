@@ -7,12 +7,13 @@
 #include "core/events/EventManager.h"
 #include "data/MusicListDataMgr.h"
 #include "data/PlayerDataMgr.h"
-#include "engine/scene/GameObject.h"
 #include "engine/log/Log.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "ui/ButtonTransition.h"
+#include "ui/LayoutMirror.h"
 #include "ui/TextAutoScrolling.h"
 #include "ui/UIButton.h"
 #include "ui/UIEvent.h"
@@ -21,6 +22,9 @@
 namespace dravo {
 
 void SongCell::Awake() {
+    // Right to left the row reads cover, names, then buttons from the right; the listen buttons keep
+    // their play marks as drawn.
+    FollowsWritingDirection::Attach(GetGameObject(), {"ListenBtn"});
     m_BgRect = Field<engine::RectTransform>("m_BgRect");
     m_MusicCoverImage = Field<engine::Image>("m_MusicCoverImage");
     m_MusicName = Field<engine::Text>("m_MusicName");

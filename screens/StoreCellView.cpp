@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "screens/StoreItem.h"
+#include "ui/LayoutMirror.h"
 #include "ui/UINodeRef.h"
 
 namespace dravo {
@@ -9,6 +10,7 @@ namespace dravo {
 void StoreCellView::Awake() {
     if (m_Resolved) return;
     m_Resolved = true;
+    FollowsWritingDirection::Attach(GetGameObject());
     rowCellViews.clear();
     engine::GameObject* root = GetGameObject();
     if (auto it = m_Fields.find("rowCellViews"); it != m_Fields.end() && it->is_array()) {

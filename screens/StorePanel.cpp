@@ -4,11 +4,12 @@
 #include "data/ActorDataMgr.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RawImage.h"
-#include "engine/ui/RecyclingListView.h"
 #include "engine/ui/RectMask2D.h"
+#include "engine/ui/RecyclingListView.h"
 #include "engine/ui/Text.h"
 #include "screens/StoreCellView.h"
 #include "screens/StoreSkins.h"
+#include "ui/LayoutMirror.h"
 #include "ui/ListCellTemplate.h"
 #include "ui/UINodeRef.h"
 
@@ -21,6 +22,7 @@ StorePanel::StorePanel(const nlohmann::json& fields) : m_Fields(fields) {
 
 void StorePanel::Awake() {
     engine::GameObject* root = GetGameObject();
+    FollowsWritingDirection::AttachPart(root, "Stage");
     engine::GameObject* view = UINodeRef::Resolve<engine::GameObject>(root, m_Fields, "StoreScroller");
     if (!view) view = root;
     if (!view->GetComponent<engine::RectMask2D>()) view->AddComponent<engine::RectMask2D>();

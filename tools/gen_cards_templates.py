@@ -11,7 +11,7 @@ covers the screen: the diamond counter and the close button at the top, the draw
 """
 import sys
 
-from uikit import (CLEAR, CYAN, GOLD, INK, MUTED, PINK, WHITE, diamond, disc, english, image, label, local, node, rect,
+from uikit import (CLEAR, CYAN, GOLD, INK, MUTED, PINK, WHITE, diamond, disc, english, fitted, image, label, local, node, rect,
                    ring, stretch, text, write, TEMPLATES)
 
 DRAW_H = 150          # the meter's band
@@ -120,7 +120,7 @@ def diamond_card():
             node("DiamondOpenedText", rect((0, -230), (480, 60)), [text("", 38, GOLD, 4)])],
              active=False),
         big_button("AdOpenBtn", (0, -470), GOLD, None, None, badge="AD",
-                   caption_node=node("DiamondAdText", rect((44, 0), (440, 100)), [text("", 34, INK, 4)])),
+                   caption_node=node("DiamondAdText", rect((44, 0), (440, 100)), [fitted("", 34, INK, 4)])),
         node("Sparkles", rect((0, 120), (600, 760)), children=[
             node("Spark%d" % i, rect(p, (s, s)), [image([1, 1, 1, 0.75]), disc(4)])
             for i, (p, s) in enumerate([((-250, 330), 26), ((240, 300), 20), ((-270, -240), 18), ((260, -300), 28)])])])

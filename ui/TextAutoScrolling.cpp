@@ -71,6 +71,12 @@ void TextAutoScrolling::TextRollAnim() {
     const float windowWidth = m_MaskRect->Rect().width;
     if (textWidth <= windowWidth) {
         SetAnchor(m_AnchorType);
+        // A title laid out right to left (its alignment turned to the right) starts at the window's right.
+        const int align = static_cast<int>(m_Text->Alignment());
+        if (m_AnchorType == GlobalEnum::TextAnchorType::Left && align % 3 == 2) {
+            rt->SetAnchors({1.0f, 0.5f}, {1.0f, 0.5f});
+            rt->SetPivot({1.0f, 0.5f});
+        }
         StopSequence();
         rt->SetAnchoredPosition({0, 0});
         return;

@@ -6,34 +6,79 @@
 #include <hb-ot.h>
 #include <hb.h>
 
+#include <map>
 #include <mutex>
 
 namespace engine {
 
-struct FontFace::Impl {
+namespace {
+
+// One read-only mapping per font file, shared by its faces (a collection holds four CJK faces) and
+// by both libraries: the file's pages are held once however many faces and uses it has.
+struct FontFile {
     hb_blob_t* blob = nullptr;
+    ~FontFile() { hb_blob_destroy(blob); }
+};
+
+std::shared_ptr<FontFile> MapFile(const std::string& path) {
+    static std::mutex mutex;
+    static std::map<std::string, std::weak_ptr<FontFile>> files;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (auto it = files.find(path); it != files.end())
+        if (auto held = it->second.lock()) return held;
+    hb_blob_t* blob = hb_blob_create_from_file_or_fail(path.c_str());
+    if (!blob) return nullptr;
+    auto file = std::make_shared<FontFile>();
+    file->blob = blob;
+    files[path] = file;
+    return file;
+}
+
+// FreeType's library, shared by every face: opening and closing faces goes through it one at a time.
+std::mutex& FreeTypeMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+FT_Library FreeType() {
+    static FT_Library library = [] {
+        FT_Library l = nullptr;
+        return FT_Init_FreeType(&l) == 0 ? l : nullptr;
+    }();
+    return library;
+}
+
+}  // namespace
+
+struct FontFace::Impl {
+    std::shared_ptr<FontFile> file;
     hb_face_t* face = nullptr;
     hb_font_t* font = nullptr;
     float upem = 1000;
 
-    // FreeType opens the file only when a glyph is first drawn; measuring never needs it.
+    // FreeType opens the face only when a glyph is first drawn; measuring never needs it.
     mutable std::mutex ftMutex;
-    mutable FT_Library ftLibrary = nullptr;
     mutable FT_Face ftFace = nullptr;
     mutable bool ftFailed = false;
 
     ~Impl() {
-        if (ftFace) FT_Done_Face(ftFace);
-        if (ftLibrary) FT_Done_FreeType(ftLibrary);
+        if (ftFace) {
+            std::lock_guard<std::mutex> lock(FreeTypeMutex());
+            FT_Done_Face(ftFace);
+        }
         if (font) hb_font_destroy(font);
         if (face) hb_face_destroy(face);
-        if (blob) hb_blob_destroy(blob);
     }
 
-    bool OpenFreeType(const std::string& path, int index) const {
+    bool OpenFreeType(int index) const {
         if (ftFace) return true;
         if (ftFailed) return false;
-        if (FT_Init_FreeType(&ftLibrary) != 0 || FT_New_Face(ftLibrary, path.c_str(), index, &ftFace) != 0) {
+        std::lock_guard<std::mutex> lock(FreeTypeMutex());
+        unsigned length = 0;
+        const char* data = hb_blob_get_data(file->blob, &length);
+        FT_Library library = FreeType();
+        if (!library || FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(data), static_cast<FT_Long>(length),
+                                           index, &ftFace) != 0) {
             ftFailed = true;
             ftFace = nullptr;
             return false;
@@ -47,18 +92,16 @@ std::shared_ptr<FontFace> FontFace::Load(const std::string& path, int faceIndex,
         if (error) *error = why;
         return nullptr;
     };
-    hb_blob_t* blob = hb_blob_create_from_file_or_fail(path.c_str());
-    if (!blob) return fail("cannot read " + path);
-    unsigned count = hb_face_count(blob);
-    if (faceIndex < 0 || static_cast<unsigned>(faceIndex) >= count) {
-        hb_blob_destroy(blob);
+    std::shared_ptr<FontFile> file = MapFile(path);
+    if (!file) return fail("cannot read " + path);
+    unsigned count = hb_face_count(file->blob);
+    if (faceIndex < 0 || static_cast<unsigned>(faceIndex) >= count)
         return fail(count == 0 ? path + " is not a font" : path + " has no face " + std::to_string(faceIndex));
-    }
     std::shared_ptr<FontFace> f(new FontFace());
     f->m_Impl = std::make_unique<Impl>();
     Impl& im = *f->m_Impl;
-    im.blob = blob;
-    im.face = hb_face_create(blob, static_cast<unsigned>(faceIndex));
+    im.file = std::move(file);
+    im.face = hb_face_create(im.file->blob, static_cast<unsigned>(faceIndex));
     im.font = hb_font_create(im.face);
     im.upem = static_cast<float>(hb_face_get_upem(im.face));
     if (im.upem <= 0) im.upem = 1000;
@@ -130,7 +173,7 @@ void FontFace::Shape(const std::u32string& text, size_t start, size_t count, boo
 bool FontFace::Rasterize(uint32_t glyph, int pixelSize, bool bold, bool italic, GlyphBitmap& out) const {
     out = GlyphBitmap{};
     std::lock_guard<std::mutex> lock(m_Impl->ftMutex);
-    if (pixelSize <= 0 || !m_Impl->OpenFreeType(m_Path, m_FaceIndex)) return false;
+    if (pixelSize <= 0 || !m_Impl->OpenFreeType(m_FaceIndex)) return false;
     FT_Face face = m_Impl->ftFace;
     if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) != 0) return false;
     // Light hinting keeps the advances the shaper measured (unhinted) close to what is drawn.

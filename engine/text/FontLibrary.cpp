@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <filesystem>
 
@@ -33,6 +34,26 @@ const char* const kFallbackFamilies[] = {kLatin, "Noto Sans Arabic", "Noto Sans 
 const Language* FindLanguage(const std::string& code) {
     for (const Language& l : kLanguages)
         if (code == l.code || code == l.tag) return &l;
+    return nullptr;
+}
+
+// The interface language is the process's, like a system locale: every library reads it.
+struct InterfaceState {
+    std::mutex mutex;
+    std::string code;  // an interface code ("CHS"), empty for none
+    std::atomic<uint64_t> generation{0};
+};
+
+InterfaceState& Interface() {
+    static InterfaceState state;
+    return state;
+}
+
+// The language whose own face a face is, for faces that serve one language only (the Latin face
+// serves many, so it has none).
+const Language* OwnLanguageOf(const FontFace& face) {
+    for (const Language& l : kLanguages)
+        if (l.family != kLatin && face.Family() == l.family) return &l;
     return nullptr;
 }
 
@@ -142,6 +163,24 @@ const std::vector<std::string>& FontLibrary::LanguageCodes() {
     return codes;
 }
 
+void FontLibrary::SetInterfaceLanguage(const std::string& code) {
+    const Language* l = FindLanguage(code);
+    InterfaceState& state = Interface();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    const std::string canonical = l ? l->code : "";
+    if (state.code == canonical) return;
+    state.code = canonical;
+    ++state.generation;
+}
+
+std::string FontLibrary::InterfaceLanguage() {
+    InterfaceState& state = Interface();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    return state.code;
+}
+
+uint64_t FontLibrary::InterfaceGeneration() { return Interface().generation.load(); }
+
 std::string FontLibrary::LanguageTag(const std::string& code) {
     const Language* l = FindLanguage(code);
     return l ? l->tag : std::string();
@@ -161,12 +200,16 @@ std::optional<FontLocation> FontLibrary::FindFile(const std::string& fileName) c
 std::optional<FontLocation> FontLibrary::FindFamily(const std::string& family, bool bold, bool italic) const {
     std::lock_guard<std::recursive_mutex> lock(m_Mutex);
     if (!m_Config || family.empty()) return std::nullopt;
+    auto key = std::make_tuple(family, bold, italic);
+    if (auto it = m_FamilyMatches.find(key); it != m_FamilyMatches.end()) return it->second;
     FcPattern* p = FcPatternCreate();
     FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(p, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(p, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddInteger(p, FC_WIDTH, FC_WIDTH_NORMAL);
-    return MatchPattern(static_cast<FcConfig*>(m_Config), p, family, bold, italic);
+    std::optional<FontLocation> found = MatchPattern(static_cast<FcConfig*>(m_Config), p, family, bold, italic);
+    m_FamilyMatches.emplace(std::move(key), found);
+    return found;
 }
 
 std::optional<FontLocation> FontLibrary::FindForLanguage(const std::string& code) const {
@@ -218,10 +261,17 @@ void FontLibrary::Append(FontChain& chain, const std::shared_ptr<FontFace>& face
     chain.boldItalic.push_back(styled(true, true));
 }
 
-void FontLibrary::AddFallbacks(FontChain& chain, const std::string& cjkFamily) {
+void FontLibrary::AddFallbacks(FontChain& chain, const std::string& cjkFamily, const std::string& interfaceCode) {
+    // The interface language's own font first: a character several faces have (a Han character)
+    // takes that language's forms.
+    std::string cjk = cjkFamily;
+    if (const Language* l = interfaceCode.empty() ? nullptr : FindLanguage(interfaceCode)) {
+        if (auto loc = FindForLanguage(l->code)) Append(chain, FaceLocked(*loc));
+        if (std::string(l->family).find("CJK") != std::string::npos) cjk = l->family;
+    }
     for (const char* family : kFallbackFamilies)
         if (auto loc = FindFamily(family)) Append(chain, FaceLocked(*loc));
-    if (auto loc = FindFamily(cjkFamily)) Append(chain, FaceLocked(*loc));
+    if (auto loc = FindFamily(cjk)) Append(chain, FaceLocked(*loc));
 }
 
 std::shared_ptr<FontChain> FontLibrary::LanguageChain(const std::string& code) {
@@ -234,43 +284,59 @@ std::shared_ptr<FontChain> FontLibrary::LanguageChain(const std::string& code) {
     return chain;
 }
 
-std::shared_ptr<FontChain> FontLibrary::BuildChain(const std::string& font) {
-    if (font.empty() || font == "Default") return LanguageChain("EN");
+std::shared_ptr<FontFace> FontLibrary::NamedFace(const std::string& font) {
+    if (!LooksLikeFile(font)) {
+        auto loc = FindFamily(font);
+        return loc ? FaceLocked(*loc) : nullptr;
+    }
+    std::string name = font;
+    int index = 0;
+    if (size_t hash = font.rfind('#'); hash != std::string::npos) {
+        name = font.substr(0, hash);
+        index = std::atoi(font.c_str() + hash + 1);
+    }
+    if (std::filesystem::path(name).is_absolute()) return FaceLocked({name, index});
+    if (auto loc = FindFile(name)) return FaceLocked({loc->path, index});
+    return nullptr;
+}
+
+std::shared_ptr<FontChain> FontLibrary::BuildChain(const std::string& font, const std::string& interfaceCode) {
     if (FindLanguage(font)) return LanguageChain(font);
+    const bool isDefault = font.empty() || font == "Default";
+    if (isDefault && interfaceCode.empty()) return LanguageChain("EN");
 
     std::shared_ptr<FontFace> primary;
-    if (LooksLikeFile(font)) {
-        std::string name = font;
-        int index = 0;
-        if (size_t hash = font.rfind('#'); hash != std::string::npos) {
-            name = font.substr(0, hash);
-            index = std::atoi(font.c_str() + hash + 1);
-        }
-        if (std::filesystem::path(name).is_absolute()) {
-            primary = FaceLocked({name, index});
-        } else if (auto loc = FindFile(name)) {
-            primary = FaceLocked({loc->path, index});
-        }
-    } else if (auto loc = FindFamily(font)) {
-        primary = FaceLocked(*loc);
+    if (isDefault) {
+        if (auto loc = FindForLanguage("EN")) primary = FaceLocked(*loc);
+    } else {
+        primary = NamedFace(font);
     }
     if (!primary) {
         Log::Warning("Font \"" + font + "\" not found; using the default fonts");
-        return LanguageChain("EN");
+        return interfaceCode.empty() ? LanguageChain("EN") : BuildChain("Default", interfaceCode);
     }
     auto chain = std::make_shared<FontChain>();
     Append(*chain, primary);
     std::string family = primary->Family();
-    AddFallbacks(*chain, family.find("CJK") != std::string::npos ? family : "Noto Sans CJK JP");
+    AddFallbacks(*chain, family.find("CJK") != std::string::npos ? family : "Noto Sans CJK JP", interfaceCode);
+    // A language's own face is shaped for its language (its Han forms stay its own); a face that
+    // serves many languages for the interface's.
+    if (const Language* own = OwnLanguageOf(*primary))
+        chain->language = own->tag;
+    else if (!interfaceCode.empty())
+        chain->language = LanguageTag(interfaceCode);
     return chain;
 }
 
 std::shared_ptr<const FontChain> FontLibrary::Chain(const std::string& font) {
+    // A language's own chain is the same in every interface language; the others follow it.
+    const std::string interfaceCode = FindLanguage(font) ? std::string() : InterfaceLanguage();
+    const std::string key = interfaceCode.empty() ? font : font + '\x1F' + interfaceCode;
     std::lock_guard<std::recursive_mutex> lock(m_Mutex);
-    if (auto it = m_Chains.find(font); it != m_Chains.end()) return it->second;
-    auto chain = BuildChain(font);
+    if (auto it = m_Chains.find(key); it != m_Chains.end()) return it->second;
+    auto chain = BuildChain(font, interfaceCode);
     if (chain->Empty()) Log::Error("No font for \"" + font + "\"; its texts show nothing");
-    m_Chains[font] = chain;
+    m_Chains[key] = chain;
     return chain;
 }
 

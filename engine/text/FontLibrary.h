@@ -4,9 +4,11 @@
 // other scripts, so a Latin text can still show Arabic, Thai, Devanagari or CJK characters.
 #include <map>
 #include <memory>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/text/FontFace.h"
@@ -51,6 +53,15 @@ public:
     // The font name of one face of a file: "NotoSansCJK-Regular.ttc#2" (the file alone for face 0).
     static std::string FileFontName(const std::string& file, int faceIndex);
 
+    // The interface language in force: an interface code ("CHS") or a BCP 47 code, empty for none.
+    // Chains of fonts that are not a language's own (a family, a file, "Default") then fall back to
+    // that language's font before any other and are shaped for that language, so a label that keeps
+    // its template font still shows Chinese Han forms in Chinese, Korean in the Korean face, and so on.
+    static void SetInterfaceLanguage(const std::string& code);
+    static std::string InterfaceLanguage();
+    // Moves whenever the interface language changes: layouts cached by font name are stale then.
+    static uint64_t InterfaceGeneration();
+
     // A font file fontconfig knows by its file name ("NotoSans-Regular.ttf"), or nothing.
     std::optional<FontLocation> FindFile(const std::string& fileName) const;
     // The face of a family ("Noto Sans Arabic") in the weight asked for; nothing when fontconfig
@@ -76,9 +87,10 @@ private:
     };
     void ListFiles();
     std::shared_ptr<FontFace> FaceLocked(const FontLocation& where);
-    std::shared_ptr<FontChain> BuildChain(const std::string& font);
+    std::shared_ptr<FontChain> BuildChain(const std::string& font, const std::string& interfaceCode);
+    std::shared_ptr<FontFace> NamedFace(const std::string& font);
     std::shared_ptr<FontChain> LanguageChain(const std::string& code);
-    void AddFallbacks(FontChain& chain, const std::string& cjkFamily);
+    void AddFallbacks(FontChain& chain, const std::string& cjkFamily, const std::string& interfaceCode = {});
     void Append(FontChain& chain, const std::shared_ptr<FontFace>& face);
 
     void* m_Config = nullptr;  // FcConfig
@@ -88,6 +100,8 @@ private:
     std::map<std::pair<std::string, int>, bool> m_Failed;
     std::map<std::string, std::shared_ptr<FontChain>> m_Chains;
     std::map<char32_t, std::shared_ptr<FontFace>> m_CharFaces;
+    // fontconfig's matching is slow and its answers do not change while the process runs.
+    mutable std::map<std::tuple<std::string, bool, bool>, std::optional<FontLocation>> m_FamilyMatches;
 };
 
 }  // namespace engine

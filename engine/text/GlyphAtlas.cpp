@@ -1,6 +1,7 @@
 #include "engine/text/GlyphAtlas.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/log/Log.h"
@@ -8,7 +9,10 @@
 namespace engine {
 namespace {
 constexpr int kPadding = 1;  // empty pixels between glyphs, so filtering never bleeds
-}
+std::atomic<size_t> s_Rasterised{0};
+}  // namespace
+
+size_t GlyphAtlas::RasterisedTotal() { return s_Rasterised.load(); }
 
 GlyphAtlas::GlyphAtlas(int width, int height, int maxHeight)
     : m_Width(std::max(width, 16)), m_Height(std::max(height, 16)), m_MaxHeight(std::max(maxHeight, height)),
@@ -20,6 +24,14 @@ void GlyphAtlas::Clear() {
     m_ShelfX = m_ShelfY = m_ShelfHeight = 0;
     m_FullLogged = false;
     ++m_Version;
+    ++m_LayoutVersion;
+    m_Dirty = DirtyRows{0, 0, true};
+}
+
+GlyphAtlas::DirtyRows GlyphAtlas::TakeDirtyRows() {
+    DirtyRows d = m_Dirty;
+    m_Dirty = DirtyRows{};
+    return d;
 }
 
 bool GlyphAtlas::Place(int w, int h, int& x, int& y) {
@@ -33,6 +45,8 @@ bool GlyphAtlas::Place(int w, int h, int& x, int& y) {
         if (m_Height * 2 > m_MaxHeight) return false;
         m_Height *= 2;  // rows are whole, so the pixels held stay where they are
         m_Alpha.resize(static_cast<size_t>(m_Width) * m_Height, 0);
+        ++m_LayoutVersion;  // v is relative to the height
+        m_Dirty.whole = true;
     }
     x = m_ShelfX;
     y = m_ShelfY;
@@ -45,6 +59,7 @@ const AtlasGlyph* GlyphAtlas::Glyph(const FontFace& face, uint32_t glyph, int pi
     Key key{&face, glyph, pixelSize, static_cast<uint8_t>((bold ? 1 : 0) | (italic ? 2 : 0))};
     if (auto it = m_Glyphs.find(key); it != m_Glyphs.end()) return it->second.visible ? &it->second.glyph : nullptr;
     Slot& slot = m_Glyphs[key];
+    ++s_Rasterised;
     GlyphBitmap bm;
     if (!face.Rasterize(glyph, pixelSize, bold, italic, bm) || bm.width == 0 || bm.height == 0) return nullptr;
     int x = 0, y = 0;
@@ -59,6 +74,13 @@ const AtlasGlyph* GlyphAtlas::Glyph(const FontFace& face, uint32_t glyph, int pi
     slot.visible = true;
     slot.glyph = AtlasGlyph{x, y, bm.width, bm.height, bm.left, bm.top};
     ++m_Version;
+    if (m_Dirty.bottom <= m_Dirty.top) {
+        m_Dirty.top = y;
+        m_Dirty.bottom = y + bm.height;
+    } else {
+        m_Dirty.top = std::min(m_Dirty.top, y);
+        m_Dirty.bottom = std::max(m_Dirty.bottom, y + bm.height);
+    }
     return &slot.glyph;
 }
 

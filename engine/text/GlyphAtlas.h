@@ -1,7 +1,7 @@
 #pragma once
 // Rasterised glyphs packed into one 8-bit coverage texture, each glyph (face, glyph, size, bold,
 // italic) drawn once, and the textured quads that draw a laid-out text from it. The renderer uploads
-// the pixels when Version() changes.
+// only the rows drawn since its last upload (TakeDirtyRows), and all of it when the atlas grew.
 #include <cstdint>
 #include <unordered_map>
 #include <memory>
@@ -43,8 +43,20 @@ public:
     const std::vector<uint8_t>& Alpha() const { return m_Alpha; }
     // Glyphs drawn so far (those without pixels included).
     size_t GlyphCount() const { return m_Glyphs.size(); }
+    // Glyphs rasterised into any atlas of the process so far, for measuring what a change draws.
+    static size_t RasterisedTotal();
     // Changes whenever pixels change.
     uint64_t Version() const { return m_Version; }
+    // Changes only when the uvs of glyphs already placed change (the atlas grew or was cleared): quads
+    // made before stay good while it holds.
+    uint64_t LayoutVersion() const { return m_LayoutVersion; }
+    // The rows drawn since the last call, [top, bottom) (empty when none), and whether the whole atlas
+    // is to be uploaded again (it grew or was cleared since).
+    struct DirtyRows {
+        int top = 0, bottom = 0;
+        bool whole = false;
+    };
+    DirtyRows TakeDirtyRows();
     // White pixels with the coverage as alpha, for an RGBA8 texture.
     std::shared_ptr<Texture> ToTexture(const std::string& name) const;
     void Clear();
@@ -75,6 +87,8 @@ private:
     std::unordered_map<Key, Slot, KeyHash> m_Glyphs;
     int m_ShelfX = 0, m_ShelfY = 0, m_ShelfHeight = 0;
     uint64_t m_Version = 0;
+    uint64_t m_LayoutVersion = 0;
+    DirtyRows m_Dirty{0, 0, true};
     bool m_FullLogged = false;
 };
 

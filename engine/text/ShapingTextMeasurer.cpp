@@ -2,10 +2,20 @@
 
 namespace engine {
 
+void ShapingTextMeasurer::DropIfLanguageChanged() const {
+    const uint64_t generation = FontLibrary::InterfaceGeneration();
+    if (generation == m_Generation) return;
+    m_Generation = generation;
+    m_WidthEm.clear();
+    m_LineHeightEm.clear();
+    m_Blocks.clear();
+}
+
 float ShapingTextMeasurer::Width(const std::string& utf8, const std::string& font, int fontSize) const {
     if (utf8.empty() || fontSize <= 0) return 0;
     if (!HasFonts(font)) return m_Simple.Width(utf8, font, fontSize);
     std::lock_guard<std::mutex> lock(m_Mutex);
+    DropIfLanguageChanged();
     auto key = std::make_pair(font, utf8);
     auto it = m_WidthEm.find(key);
     if (it == m_WidthEm.end()) {
@@ -18,6 +28,7 @@ float ShapingTextMeasurer::Width(const std::string& utf8, const std::string& fon
 float ShapingTextMeasurer::LineHeight(const std::string& font, int fontSize) const {
     if (!HasFonts(font)) return m_Simple.LineHeight(font, fontSize);
     std::lock_guard<std::mutex> lock(m_Mutex);
+    DropIfLanguageChanged();
     auto it = m_LineHeightEm.find(font);
     if (it == m_LineHeightEm.end()) it = m_LineHeightEm.emplace(font, m_Layouter.LineHeightEm(font)).first;
     return it->second * static_cast<float>(fontSize);
@@ -47,6 +58,7 @@ TextBlock ShapingTextMeasurer::Layout(const std::vector<TextRun>& runs, const st
     std::string text;
     for (const TextRun& r : runs) text += r.text;
     std::lock_guard<std::mutex> lock(m_Mutex);
+    DropIfLanguageChanged();
     BlockKey key{font, RunsKey(runs, bold, italic), fontSize, wrapWidth, lineSpacing};
     if (auto it = m_Blocks.find(key); it != m_Blocks.end()) return it->second;
     TextBlock block;

@@ -40,6 +40,9 @@ private:
     // Automatic sizing lays the same text out at a handful of sizes, again on every query.
     using BlockKey = std::tuple<std::string, std::string, int, float, float>;  // font, runs, size, wrap, spacing
     mutable std::map<BlockKey, TextBlock> m_Blocks;
+    // Fonts fall back by the interface language: what was measured before a change is dropped.
+    void DropIfLanguageChanged() const;
+    mutable uint64_t m_Generation = 0;
 };
 
 }  // namespace engine

@@ -292,3 +292,70 @@ TEST_F(ChatTest, ReopeningTheRoomStartsANewConversationAndAnAnswerDueAfterTheClo
     EXPECT_EQ(room->Singer().id, 103);
     EXPECT_EQ(ChatDataMgr::Instance()->CurChatSinger(), "Pixel Moth");
 }
+
+TEST_F(ChatTest, TheChatListCatchesUpWithALanguageSwitchedWhileItWasHiddenBothWays) {
+    OpenHome();
+    EventManager::OnCloseChatNotificationNotify.BroadCastEvent();
+    auto rows = [&] {
+        std::vector<ChatSingerItem*> out;
+        auto* page = FindCellPart<ChatPanel>(main->ChatPanel->GetTransform().Children().front()->GetGameObject());
+        if (page)
+            for (engine::ListCell* cell : page->m_Scroller->ActiveCells())
+                if (auto* row = dynamic_cast<ChatSingerItem*>(cell)) out.push_back(row);
+        return out;
+    };
+    // Where it is drawn: the transform as the renderer reads it, without placing the rects again.
+    auto x = [](const engine::GameObject* o) {
+        const engine::RectTransform* rt = engine::RectTransform::Of(o);
+        const engine::UiRect r = rt->Rect();
+        return o->GetTransform().TransformPoint({r.x + r.width * 0.5f, r.y + r.height * 0.5f, 0.0f}).x;
+    };
+    auto head = [](ChatSingerItem* r) { return r->m_GreenPoint->GetTransform().GetParent()->GetGameObject(); };
+    auto showChat = [&](const char* lang) {
+        ASSERT_TRUE(Tap(main->MusicListTransition));
+        Step(2);
+        ASSERT_FALSE(main->ChatPanel->GetTransform().Children().front()->GetGameObject()->ActiveInHierarchy());
+        PlayerDataMgr::Instance()->OnChangeLang(lang);  // while the chat page is hidden
+        ASSERT_TRUE(Tap(main->ChatTransition));
+        Step(2);
+    };
+    showChat("EN");
+    ASSERT_FALSE(rows().empty());
+    for (ChatSingerItem* r : rows()) {
+        EXPECT_LT(x(head(r)), 512.0f) << "the singer's picture on the left";
+        EXPECT_GT(x(r->m_GreenPoint), x(head(r))) << "its dot at its top right";
+    }
+    showChat("AR");
+    for (ChatSingerItem* r : rows()) {
+        EXPECT_GT(x(head(r)), 512.0f);
+        EXPECT_LT(x(r->m_GreenPoint), x(head(r)));
+    }
+    showChat("EN");
+    for (ChatSingerItem* r : rows()) {
+        EXPECT_LT(x(head(r)), 512.0f);
+        EXPECT_GT(x(r->m_GreenPoint), x(head(r))) << "back on the right";
+    }
+}
+
+TEST_F(ChatTest, InArabicABubbleKeepsItsSideAndItsMessageStartsOnTheRight) {
+    PlayerDataMgr::Instance()->OnChangeLang("AR");
+    auto room = OpenRoom(101);
+    ASSERT_TRUE(room);
+    ChatRoomContentScroll* list = room->Ctrl()->ChatScroll;
+    Run(0.1f);
+    const ChatDataTable& row = ChatDataMgr::Instance()->DialogueStrList().front();
+    EventManager::OnChatSendAnswerNotify.BroadCastEvent(row.answer_lang);
+    EventManager::OnChatSendQuestionNotify.BroadCastEvent(row.question_lang);
+    Run(0.1f);
+    const int n = static_cast<int>(list->m_Data.size());
+    auto* answer = dynamic_cast<ChatRoomItem*>(list->m_Scroll->CellAt(n - 2));
+    auto* question = dynamic_cast<ChatRoomItem*>(list->m_Scroll->CellAt(n - 1));
+    ASSERT_TRUE(answer && question);
+    auto x = [](const ChatRoomItem* item) {
+        return engine::RectTransform::Of(item->m_LayoutGroupRect->GetGameObject())->WorldCenter().x;
+    };
+    EXPECT_LT(x(answer), 512.0f) << "the singer's bubble stays on the left";
+    EXPECT_GT(x(question), 512.0f) << "the player's on the right";
+    EXPECT_EQ(answer->m_MessageText->m_Text->Alignment(), engine::TextAnchor::UpperRight);
+    EXPECT_EQ(question->m_MessageText->m_Text->Alignment(), engine::TextAnchor::UpperRight);
+}

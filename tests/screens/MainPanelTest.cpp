@@ -390,3 +390,34 @@ TEST_F(MainPanelTest, APreviewWhoseAudioIsMissingStaysSilentAndStartsNothing) {
     EXPECT_TRUE(IsOpen(*panel));
     fallback->Release();
 }
+
+TEST_F(MainPanelTest, InArabicTheSongRowsAndFiltersReadFromTheRightAndBackInEnglish) {
+    OpenHome();
+    auto* cell = dynamic_cast<MusicItem*>(CellOf(List()->MusicListScroller, 101));
+    ASSERT_TRUE(cell);
+    auto centre = [](const engine::Component* c) { return engine::RectTransform::Of(c->GetGameObject())->WorldCenter().x; };
+    auto* mask = engine::RectTransform::Of(cell->m_MusicName->GetGameObject()->GetTransform().GetParent()->GetGameObject());
+    auto* name = engine::RectTransform::Of(cell->m_MusicName->GetGameObject());
+    const float coverX = centre(cell->m_MusicCoverImage), playX = centre(cell->m_PlayBtn);
+    const float allX = centre(List()->m_AllSongsBtn), hotX = centre(List()->m_HotBtn);
+    ASSERT_LT(coverX, playX) << "from the left: cover, names, play button";
+    ASSERT_LT(allX, hotX);
+    EXPECT_NEAR(name->WorldRect().x, mask->WorldRect().x, 1.0f) << "a short name starts at its window's left";
+
+    PlayerDataMgr::Instance()->OnChangeLang("AR");
+    Step(1);
+    EXPECT_NEAR(centre(cell->m_MusicCoverImage), 1024.0f - coverX, 1.0f) << "mirrored about the middle";
+    EXPECT_NEAR(centre(cell->m_PlayBtn), 1024.0f - playX, 1.0f);
+    EXPECT_GT(centre(List()->m_AllSongsBtn), centre(List()->m_HotBtn)) << "the first filter on the right";
+    EXPECT_EQ(cell->m_MusicName->Alignment(), engine::TextAnchor::MiddleRight);
+    EXPECT_NEAR(name->WorldRect().x + name->WorldRect().width, mask->WorldRect().x + mask->WorldRect().width, 1.0f)
+        << "and at its window's right";
+
+    PlayerDataMgr::Instance()->OnChangeLang("EN");
+    Step(1);
+    EXPECT_NEAR(centre(cell->m_MusicCoverImage), coverX, 1.0f);
+    EXPECT_NEAR(centre(cell->m_PlayBtn), playX, 1.0f);
+    EXPECT_NEAR(centre(List()->m_AllSongsBtn), allX, 1.0f);
+    EXPECT_EQ(cell->m_MusicName->Alignment(), engine::TextAnchor::MiddleLeft);
+    EXPECT_NEAR(name->WorldRect().x, mask->WorldRect().x, 1.0f);
+}

@@ -1,8 +1,13 @@
+#include <algorithm>
+#include <map>
 #include <string>
 
 #include "data/LanguageDataMgr.h"
 #include "data/LanguageMgr.h"
 #include "data/PlayerDataMgr.h"
+#include "engine/text/GlyphAtlas.h"
+#include "engine/text/TextTestSupport.h"
+#include "engine/text/UiTextLayout.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTestSupport.h"
 #include "ui/LocalTextCommon.h"
@@ -99,4 +104,51 @@ TEST_F(LocalTextTest, AMissingRowLeavesTheTextAsItWas) {
     EXPECT_EQ(Shown(plain), "template");
     EXPECT_EQ(Shown(rich), "template");
     EXPECT_EQ(rich->m_Text->Font(), "Default");
+}
+
+// A plain localised label keeps its template font, yet each language's row is drawn from a face that
+// has its script (no empty boxes), and Han characters take the forms of the language in force.
+TEST_F(LocalTextTest, APlainLabelDrawsEachLanguagesScriptFromItsOwnFont) {
+    REQUIRE_FONT("NotoSansCJK-Regular.ttc");
+    struct Case {
+        const char* lang;
+        const char* text;
+        const char* family;
+    };
+    const Case cases[] = {
+        {"JP", "直す", "Noto Sans CJK JP"},     {"KR", "직접 연주", "Noto Sans CJK KR"},
+        {"CHS", "直播", "Noto Sans CJK SC"},     {"CHT", "直播", "Noto Sans CJK TC"},
+        {"TH", "เล่นเพลง", "Noto Sans Thai"},  {"AR", "العب", "Noto Sans Arabic"},
+        {"HI", "खेलें", "Noto Sans Devanagari"},
+    };
+    nlohmann::json row = {{"id", 21}};
+    for (int i = 0; i <= static_cast<int>(GlobalEnum::LangType::HI); ++i)
+        row[ToString(static_cast<GlobalEnum::LangType>(i))] = "Play";
+    for (const Case& c : cases) row[c.lang] = c.text;
+    LanguageDataMgr::Instance()->OnInit(nlohmann::json::array({row}).dump());
+    auto* label = Make<LocalTextCommon>("Label", 21);
+
+    engine::TextLayouter layouter;
+    std::map<std::string, uint32_t> hanGlyph;  // the glyph of 直 in each language
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lang);
+        PlayerDataMgr::Instance()->OnChangeLang(c.lang);
+        ASSERT_EQ(Shown(label), c.text);
+        EXPECT_EQ(label->m_Text->Font(), "Default") << "the plain label keeps its font";
+        engine::TextLayoutResult layout = engine::LayoutUiText(*label->m_Text, layouter);
+        ASSERT_FALSE(layout.glyphs.empty());
+        for (const engine::LayoutGlyph& g : layout.glyphs) {
+            ASSERT_NE(g.face, nullptr);
+            EXPECT_NE(g.glyph, 0u) << "no missing-glyph box";
+            EXPECT_EQ(g.face->Family(), c.family);
+        }
+        if (layout.text.front() == U'直') hanGlyph[c.lang] = layout.glyphs.front().glyph;
+        engine::GlyphAtlas atlas(256, 64);
+        std::vector<engine::GlyphQuad> quads = atlas.Quads(layout);
+        EXPECT_FALSE(quads.empty());
+        EXPECT_GT(std::count_if(atlas.Alpha().begin(), atlas.Alpha().end(), [](uint8_t a) { return a > 128; }), 20)
+            << "the glyphs have ink";
+    }
+    EXPECT_NE(hanGlyph["JP"], hanGlyph["CHS"]) << "Japanese and simplified Chinese forms of the same character";
+    EXPECT_NE(hanGlyph["JP"], hanGlyph["CHT"]);
 }

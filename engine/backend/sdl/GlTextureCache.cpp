@@ -119,7 +119,7 @@ unsigned GlTextureCache::Get(const std::shared_ptr<const Texture>& texture) {
     return id;
 }
 
-unsigned GlTextureCache::Atlas(const GlyphAtlas& atlas) {
+unsigned GlTextureCache::Atlas(GlyphAtlas& atlas) {
     bool fresh = !m_Atlas;
     if (fresh) {
         m_Atlas = NewTexture();
@@ -128,17 +128,22 @@ unsigned GlTextureCache::Atlas(const GlyphAtlas& atlas) {
         const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
         glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
     }
-    if (fresh || m_AtlasOf != &atlas || m_AtlasVersion != atlas.Version() || m_AtlasW != atlas.Width() ||
-        m_AtlasH != atlas.Height()) {
-        glBindTexture(GL_TEXTURE_2D, m_Atlas);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        // Rows as stored: the atlas's v runs down its rows, and so do these.
+    const GlyphAtlas::DirtyRows dirty = atlas.TakeDirtyRows();
+    const bool whole = fresh || dirty.whole || m_AtlasOf != &atlas || m_AtlasW != atlas.Width() || m_AtlasH != atlas.Height();
+    if (!whole && dirty.bottom <= dirty.top) return m_Atlas;
+    glBindTexture(GL_TEXTURE_2D, m_Atlas);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Rows as stored: the atlas's v runs down its rows, and so do these.
+    if (whole) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.Width(), atlas.Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
                      atlas.Alpha().data());
         m_AtlasOf = &atlas;
-        m_AtlasVersion = atlas.Version();
         m_AtlasW = atlas.Width();
         m_AtlasH = atlas.Height();
+    } else {
+        // Only the rows new glyphs were drawn into: a language's few hundred glyphs, not the whole atlas.
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, dirty.top, atlas.Width(), dirty.bottom - dirty.top, GL_RED,
+                        GL_UNSIGNED_BYTE, atlas.Alpha().data() + static_cast<size_t>(dirty.top) * atlas.Width());
     }
     return m_Atlas;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Textures on the GPU: uploaded when first drawn, let go once the texture itself is gone; a white
-// texture for empty slots; the glyph atlas uploaded again whenever its version moves.
+// texture for empty slots; the glyph atlas's newly drawn rows uploaded as they come, all of it when it grew.
 #include <cstdint>
 #include <cstddef>
 #include <map>
@@ -18,8 +18,9 @@ public:
     // The GL name of a texture; the white texture for none or for one without pixels.
     unsigned Get(const std::shared_ptr<const Texture>& texture);
     unsigned White();
-    // The atlas's coverage as a texture that reads white with the coverage as alpha.
-    unsigned Atlas(const GlyphAtlas& atlas);
+    // The atlas's coverage as a texture that reads white with the coverage as alpha, with the rows
+    // drawn since the last call uploaded.
+    unsigned Atlas(GlyphAtlas& atlas);
     // The framebuffer of a render texture (made, or remade at a new size, here); drawing it as a texture
     // shows what was last drawn into it. 0 when the driver refuses the framebuffer.
     unsigned Target(const std::shared_ptr<RenderTexture>& texture);
@@ -44,7 +45,6 @@ private:
     unsigned m_White = 0;
     unsigned m_Atlas = 0;
     const GlyphAtlas* m_AtlasOf = nullptr;
-    uint64_t m_AtlasVersion = 0;
     int m_AtlasW = 0, m_AtlasH = 0;
 };
 

@@ -102,7 +102,11 @@ void GlUiRenderer::DrawCanvases(int width, int height) {
     glm::vec2 screen = glm::max(UiScreen::Size(), glm::vec2(1.0f));
     m_PixelsPerUnit = glm::vec2(width, height) / screen;
     glm::mat4 overlay = glm::ortho(0.0f, screen.x, 0.0f, screen.y, -100000.0f, 100000.0f);
-    for (Canvas* c : Canvas::SortedCanvases()) {
+    const std::vector<Canvas*> canvases = Canvas::SortedCanvases();
+    for (Canvas* c : canvases) LayOutTexts(c->GetTransform(), true);
+    m_AtlasTexture = m_Textures.Atlas(m_Atlas);
+    m_AtlasLayout = m_Atlas.LayoutVersion();
+    for (Canvas* c : canvases) {
         const Canvas* root = c;
         while (!root->IsRootCanvas()) root = Canvas::Find(root->GetTransform().GetParent()->GetGameObject());
         m_WorldSpace = root->Mode() == Canvas::RenderMode::WorldSpace;
@@ -137,18 +141,33 @@ void GlUiRenderer::Walk(const Transform& t, bool isRoot) {
     for (const Transform* child : t.Children()) Walk(*child, false);
 }
 
+void GlUiRenderer::LayOutTexts(const Transform& t, bool isRoot) {
+    GameObject* obj = t.GetGameObject();
+    if (!obj->ActiveInHierarchy()) return;
+    if (!isRoot)
+        if (Canvas* c = Canvas::On(obj); c && c->IsActiveAndEnabled() && c->SortsItself()) return;
+    for (auto& comp : obj->Components())
+        if (auto* text = ComponentCast<Text>(comp.get());
+            text && text->IsActiveAndEnabled() && text->DrawsGeometry() && !text->IsCulled() && text->Rect() &&
+            CanvasGroup::EffectiveAlpha(obj) > 0)
+            TextQuads(*text);
+    for (const Transform* child : t.Children()) LayOutTexts(*child, false);
+}
+
 const std::vector<GlyphQuad>& GlUiRenderer::TextQuads(const Text& text) {
     TextEntry& e = m_TextCache[&text];
     e.seen = m_Frame;
     glm::vec2 size = text.Rect() ? text.Rect()->Size() : glm::vec2(0.0f);
-    if (e.dirty != text.DirtyVersion() || e.text != text.GetText() || e.size != size || e.atlasVersion != m_Atlas.Version()) {
+    const uint64_t fonts = FontLibrary::InterfaceGeneration();
+    if (e.dirty != text.DirtyVersion() || e.text != text.GetText() || e.size != size || e.atlasVersion != m_Atlas.LayoutVersion() ||
+        e.fonts != fonts) {
         e.quads = UiTextQuads(text, m_Layouter, m_Atlas);
         e.dirty = text.DirtyVersion();
         e.text = text.GetText();
         e.size = size;
-        // Laying this text out may have drawn glyphs; later texts' new glyphs move the version again,
-        // and every text is laid out once more then, since the atlas may have grown under its uvs.
-        e.atlasVersion = m_Atlas.Version();
+        e.fonts = fonts;
+        // Glyphs drawn later leave these quads as they are, unless the atlas grows under their uvs.
+        e.atlasVersion = m_Atlas.LayoutVersion();
     }
     return e.quads;
 }
@@ -186,10 +205,10 @@ void GlUiRenderer::DrawGraphic(Graphic& g) {
     } else if (auto* text = ComponentCast<Text>(&g)) {
         const std::vector<GlyphQuad>& quads = TextQuads(*text);
         if (quads.empty()) return;
-        // Texts waiting in the batch were placed on the atlas as it was; draw them before it changes.
-        if (m_Batch.texture && m_Batch.texture == m_AtlasTexture && m_AtlasVersion != m_Atlas.Version()) Flush();
-        texture = m_AtlasTexture = m_Textures.Atlas(m_Atlas);
-        m_AtlasVersion = m_Atlas.Version();
+        // Texts waiting in the batch were placed on the atlas as it was; draw them before it grows.
+        if (m_Batch.texture && m_Batch.texture == m_AtlasTexture && m_AtlasLayout != m_Atlas.LayoutVersion()) Flush();
+        texture = m_AtlasTexture = m_Textures.Atlas(m_Atlas);  // rows still new, if any
+        m_AtlasLayout = m_Atlas.LayoutVersion();
         for (const GlyphQuad& q : quads) {
             // y0 is the top edge with v0, y1 the bottom with v1.
             UiVertex a{{q.x0, q.y1, 0}, {q.u0, q.v1}, q.color}, b{{q.x1, q.y1, 0}, {q.u1, q.v1}, q.color};

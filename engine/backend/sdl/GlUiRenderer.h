@@ -39,11 +39,15 @@ private:
         std::string text;
         glm::vec2 size{0.0f};
         uint64_t atlasVersion = ~0ull;
+        uint64_t fonts = ~0ull;  // the interface language's generation the text was laid out in
         std::vector<GlyphQuad> quads;
         uint64_t seen = 0;
     };
 
     void Walk(const Transform& t, bool isRoot);
+    // Lays out the texts Walk will draw, so their new glyphs are drawn into the atlas, and uploaded,
+    // once before anything is drawn.
+    void LayOutTexts(const Transform& t, bool isRoot);
     void DrawGraphic(Graphic& g);
     const std::vector<GlyphQuad>& TextQuads(const Text& text);
     void Emit(unsigned texture, const Graphic& g, const glm::mat4& model, const std::vector<UiVertex>& local, float alpha);
@@ -53,7 +57,7 @@ private:
     TextLayouter m_Layouter;
     GlyphAtlas m_Atlas{1024, 512, 4096};
     unsigned m_AtlasTexture = 0;
-    uint64_t m_AtlasVersion = 0;  // of the atlas as last uploaded
+    uint64_t m_AtlasLayout = 0;  // the atlas's layout version the batched quads were made with
     std::unordered_map<const Text*, TextEntry> m_TextCache;
     uint64_t m_Frame = 0;
 

@@ -129,3 +129,25 @@ TEST(FontLibraryTest, FontsOfItsOwnFolderWithoutTheSystemOnes) {
     }
     fs::remove_all(dir);
 }
+
+TEST(FontLibraryTest, TheInterfaceLanguageLeadsTheFallbackOfFontsThatAreNoLanguagesOwn) {
+    REQUIRE_FONT("NotoSansCJK-Regular.ttc");
+    const std::string was = FontLibrary::InterfaceLanguage();
+    const uint64_t generation = FontLibrary::InterfaceGeneration();
+    FontLibrary::SetInterfaceLanguage("CHT");
+    EXPECT_NE(FontLibrary::InterfaceGeneration(), generation) << "cached layouts learn of the change";
+    auto def = Library().Chain("Default");
+    ASSERT_GE(def->regular.size(), 2u);
+    EXPECT_EQ(def->Primary()->Family(), "Noto Sans") << "the template's own font stays first";
+    EXPECT_EQ(def->regular[1]->Family(), "Noto Sans CJK TC");
+    EXPECT_EQ(def->language, "zh-tw");
+    // A language's own face (a language list's entry) is shaped for its own language whatever the
+    // interface reads, so its Han characters keep their forms.
+    auto jp = Library().Chain(FontLibrary::FileFontName("NotoSansCJK-Regular.ttc", 0));
+    EXPECT_EQ(jp->Primary()->Family(), "Noto Sans CJK JP");
+    EXPECT_EQ(jp->language, "ja");
+    const uint64_t moved = FontLibrary::InterfaceGeneration();
+    FontLibrary::SetInterfaceLanguage("CHT");
+    EXPECT_EQ(FontLibrary::InterfaceGeneration(), moved) << "the same language again changes nothing";
+    FontLibrary::SetInterfaceLanguage(was);
+}
