@@ -39,7 +39,7 @@ void RegisterMenuKeys() {
     // The ready screen (with its skin strip), the pause screen and the fail screen share a panel:
     // only the names of the view on show can be reached.
     FocusNavigator::SetPanelKeys(UIConst::PlayingPanel,
-                                 Named({"m_UseBtn", "GameBeginBtn", "ResumeBtn", "ReviveBtn", "RetryBtn"},
+                                 Named({"GameBeginBtn", "ResumeBtn", "ReviveBtn", "RetryBtn"},
                                        {"m_CloseBtn", "ReadyPanelBackHomeBtn", "ResumeBtn", "NotRevive"}));
     FocusNavigator::SetPanelKeys(UIConst::SettlementPanel, Named({"NextMiddleBtn", "AdNextMiddleBtn"}, {"BackHomeBtn"}));
     FocusNavigator::SetPanelKeys(UIConst::ChatRoomPanel, Named({"PlayBtn"}, {"ClsoeBtn"}));

@@ -330,9 +330,12 @@ void FocusNavigator::Update() {
     if (panel == m_PanelAtStart) {
         bool acted = false;
         if (m_Pending != glm::vec2(0.0f)) {
+            // The list has made the rows it scrolled to; a few more steps where rows are short.
             glm::vec2 dir = m_Pending;
             m_Pending = glm::vec2(0.0f);
-            acted = Move(dir, false);
+            acted = Move(dir, ++m_PendingSteps < kMaxListSteps);
+        } else {
+            m_PendingSteps = 0;
         }
         glm::vec2 dir = PressedDirection();
         if (dir != glm::vec2(0.0f)) acted = Move(dir, true) || acted;

@@ -103,6 +103,8 @@ private:
     bool m_ServeKeys = false;
     const UIBasePanel* m_PanelAtStart = nullptr;
     glm::vec2 m_Pending{0.0f};  // a move waiting for a list to bring its next rows
+    int m_PendingSteps = 0;
+    static constexpr int kMaxListSteps = 3;
     glm::vec2 m_Held{0.0f};
     float m_HeldFor = 0, m_SinceStep = 0;
     int m_InputHook = 0;

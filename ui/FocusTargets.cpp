@@ -48,6 +48,14 @@ engine::ScrollRect* ListOf(const GameObject* obj, int axis) {
     return nullptr;
 }
 
+// The list's row (or column) that holds the element: the content's child above it.
+const GameObject* CellOf(const GameObject* obj, const engine::ScrollRect* sr) {
+    const engine::Transform* content = &sr->Content()->GetTransform();
+    const engine::Transform* t = &obj->GetTransform();
+    while (t->GetParent() && t->GetParent() != content) t = t->GetParent();
+    return t->GetParent() == content ? t->GetGameObject() : obj;
+}
+
 // Screen pixels per unit of the content's parent along an axis.
 float PixelsPerUnit(const engine::RectTransform* viewport, int axis) {
     float local = viewport->Rect().Size()[axis];
@@ -109,24 +117,31 @@ GameObject* FocusTargets::Nearest(const UiRect& from, glm::vec2 direction, const
                                   const GameObject* exclude) {
     const int axis = std::fabs(direction.x) > std::fabs(direction.y) ? 0 : 1, across = 1 - axis;
     const float sign = direction[axis] < 0 ? -1.0f : 1.0f;
-    GameObject* best = nullptr;
-    float bestCost = std::numeric_limits<float>::max();
-    for (GameObject* c : candidates) {
-        if (c == exclude) continue;
-        UiRect r = ScreenRect(c);
-        glm::vec2 delta = r.Center() - from.Center();
-        float along = delta[axis] * sign;
-        if (along <= 1.0f) continue;
-        // How far apart the two are across the direction (0 when they overlap): what lies in line
-        // comes before what is merely close.
-        float gap = std::max(0.0f, std::max(r.Min()[across], from.Min()[across]) - std::min(r.Max()[across], from.Max()[across]));
-        float cost = along + 4.0f * gap + 0.25f * std::fabs(delta[across]);
-        if (cost < bestCost) {
-            bestCost = cost;
-            best = c;
+    // First what lies past the focused element's edge (a row's other button that only sits a
+    // little lower is not the next row); only when nothing does, what lies past its centre.
+    const float edge = (sign > 0 ? from.Max()[axis] : from.Min()[axis]) * sign;
+    for (bool pastEdge : {true, false}) {
+        GameObject* best = nullptr;
+        float bestCost = std::numeric_limits<float>::max();
+        for (GameObject* c : candidates) {
+            if (c == exclude) continue;
+            UiRect r = ScreenRect(c);
+            glm::vec2 delta = r.Center() - from.Center();
+            float along = delta[axis] * sign;
+            if (along <= 1.0f || (pastEdge && r.Center()[axis] * sign < edge)) continue;
+            // How far apart the two are across the direction (0 when they overlap): what lies in
+            // line comes before what is merely close.
+            float gap = std::max(0.0f, std::max(r.Min()[across], from.Min()[across]) -
+                                           std::min(r.Max()[across], from.Max()[across]));
+            float cost = along + 4.0f * gap + 0.25f * std::fabs(delta[across]);
+            if (cost < bestCost) {
+                bestCost = cost;
+                best = c;
+            }
         }
+        if (best) return best;
     }
-    return best;
+    return nullptr;
 }
 
 GameObject* FocusTargets::First(const std::vector<GameObject*>& candidates) {
@@ -155,9 +170,12 @@ bool FocusTargets::ScrollIntoView(GameObject* obj) {
             !obj->GetTransform().IsChildOf(&sr->Content()->GetTransform()))
             continue;
         UiRect view = sr->Viewport()->WorldRect();
+        const GameObject* cell = CellOf(obj, sr);
         for (int axis : {1, 0}) {
             if (!(axis == 1 ? sr->Vertical() : sr->Horizontal())) continue;
-            UiRect r = ScreenRect(obj);
+            // The whole row when it fits, otherwise the element.
+            UiRect r = ScreenRect(cell);
+            if (r.Size()[axis] > view.Size()[axis]) r = ScreenRect(obj);
             float lo = r.Min()[axis], hi = r.Max()[axis], vlo = view.Min()[axis], vhi = view.Max()[axis];
             float shift = 0.0f;
             // A list starts at its top (vertical) or its left (horizontal).
@@ -187,7 +205,7 @@ bool FocusTargets::ScrollOn(GameObject* obj, glm::vec2 direction) {
     const bool forward = direction[axis] > 0;
     float room = forward ? content.Max()[axis] - view.Max()[axis] : view.Min()[axis] - content.Min()[axis];
     if (room <= 0.5f) return false;
-    float step = std::min(room, std::max(ScreenRect(obj).Size()[axis], 1.0f));
+    float step = std::min(room, std::max(ScreenRect(CellOf(obj, sr)).Size()[axis], 1.0f));
     Shift(sr, axis, forward ? -step : step);
     return true;
 }

@@ -26,19 +26,19 @@ public:
     // The reachable elements below root (root included), in tree order. Canvases are brought up to
     // date once first.
     static std::vector<engine::GameObject*> Under(engine::GameObject* root);
-    // The element nearest to `from` in a direction (a unit axis vector, +y up the screen): its
-    // centre must lie beyond from's centre; elements in line with from come first, then the
-    // closest. Null when none lies that way.
+    // The element nearest to `from` in a direction (a unit axis vector, +y up the screen): one whose
+    // centre lies past from's edge that way, or failing that past from's centre; elements in line
+    // with from come first, then the closest. Null when none lies that way.
     static engine::GameObject* Nearest(const engine::UiRect& from, glm::vec2 direction,
                                        const std::vector<engine::GameObject*>& candidates,
                                        const engine::GameObject* exclude = nullptr);
     // The first in reading order: top row first, then from the left.
     static engine::GameObject* First(const std::vector<engine::GameObject*>& candidates);
-    // Scrolls every list the element lies in so that it shows whole (its start first when it is
-    // longer than the view). True when anything moved.
+    // Scrolls every list the element lies in so that its row shows whole (or, when the row is
+    // longer than the view, the element, its start first). True when anything moved.
     static bool ScrollIntoView(engine::GameObject* obj);
-    // Scrolls the list the element lies in one element's length further in a direction, as far as
-    // the list goes. True when it moved.
+    // Scrolls the list the element lies in one row's length further in a direction, as far as the
+    // list goes. True when it moved.
     static bool ScrollOn(engine::GameObject* obj, glm::vec2 direction);
     // The element's rectangle on the screen, in pixels.
     static engine::UiRect ScreenRect(const engine::GameObject* obj);
