@@ -306,8 +306,13 @@ void FocusNavigator::Back() { Tap(BackButton()); }
 
 void FocusNavigator::Update() {
     if (Current() != this) return;
+    // A new press of the mouse or a finger (told by its serial: a press fed between frames is
+    // already stationary when the frame sees it).
     for (const engine::Touch& t : Input::Touches())
-        if (t.phase == engine::TouchPhase::Began) m_KeysOn = false;
+        if (t.serial > m_LastTouchSerial || (t.phase == engine::TouchPhase::Began && t.serial != m_LastTouchSerial)) {
+            m_LastTouchSerial = t.serial;
+            m_KeysOn = false;
+        }
     if (!Input::ScrollEvents().empty()) m_KeysOn = false;
 
     UIBasePanel* panel = m_ServeKeys ? KeyPanel() : nullptr;

@@ -10,6 +10,7 @@
 // (the field takes every key; its Escape ends the edit), and on a panel that reads them itself.
 // A panel names its main button and its way back with SetPanelKeys; without that, Escape taps a
 // "CloseBtn" or "m_CloseBtn" and Enter with nothing focused only shows the focus.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -98,6 +99,7 @@ private:
     bool m_LastInList = false;
     int m_PickWait = 0;  // frames before looking again for a button to focus on a panel that had none
     bool m_KeysOn = false;  // a key was pressed since the mouse was last used
+    uint32_t m_LastTouchSerial = 0;
     // Seen at the frame's start, before any component: a key that paused the run or closed a
     // panel reading the keys itself is not taken a second time by the panel that shows next.
     bool m_ServeKeys = false;

@@ -118,7 +118,8 @@ GameObject* FocusTargets::Nearest(const UiRect& from, glm::vec2 direction, const
     const int axis = std::fabs(direction.x) > std::fabs(direction.y) ? 0 : 1, across = 1 - axis;
     const float sign = direction[axis] < 0 ? -1.0f : 1.0f;
     // First what lies past the focused element's edge (a row's other button that only sits a
-    // little lower is not the next row); only when nothing does, what lies past its centre.
+    // little lower is not the next row); only when nothing does, what lies past its centre and
+    // in line with it.
     const float edge = (sign > 0 ? from.Max()[axis] : from.Min()[axis]) * sign;
     for (bool pastEdge : {true, false}) {
         GameObject* best = nullptr;
@@ -133,6 +134,7 @@ GameObject* FocusTargets::Nearest(const UiRect& from, glm::vec2 direction, const
             // line comes before what is merely close.
             float gap = std::max(0.0f, std::max(r.Min()[across], from.Min()[across]) -
                                            std::min(r.Max()[across], from.Max()[across]));
+            if (!pastEdge && gap > 0) continue;  // no jumping to another row sideways
             float cost = along + 4.0f * gap + 0.25f * std::fabs(delta[across]);
             if (cost < bestCost) {
                 bestCost = cost;

@@ -27,8 +27,8 @@ public:
     // date once first.
     static std::vector<engine::GameObject*> Under(engine::GameObject* root);
     // The element nearest to `from` in a direction (a unit axis vector, +y up the screen): one whose
-    // centre lies past from's edge that way, or failing that past from's centre; elements in line
-    // with from come first, then the closest. Null when none lies that way.
+    // centre lies past from's edge that way, or failing that past from's centre and in line with
+    // it; elements in line with from come first, then the closest. Null when none lies that way.
     static engine::GameObject* Nearest(const engine::UiRect& from, glm::vec2 direction,
                                        const std::vector<engine::GameObject*>& candidates,
                                        const engine::GameObject* exclude = nullptr);
