@@ -7,6 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -60,12 +61,18 @@ std::vector<UIBasePanel*> OpenPanels() {
     return out;
 }
 
-GameObject* FindReachable(GameObject* obj, const std::string& name) {
+GameObject* FindIn(GameObject* obj, const std::string& name) {
     if (!obj || !obj->ActiveInHierarchy() || obj->IsDestroyed()) return nullptr;
     if (obj->Name() == name && FocusTargets::Reachable(obj)) return obj;
     for (engine::Transform* c : obj->GetTransform().Children())
-        if (GameObject* hit = FindReachable(c->GetGameObject(), name)) return hit;
+        if (GameObject* hit = FindIn(c->GetGameObject(), name)) return hit;
     return nullptr;
+}
+
+// Over the layout as it stands now: a panel opened this frame has not been laid out yet.
+GameObject* FindReachable(GameObject* root, const std::string& name) {
+    engine::Canvas::ForceUpdateCanvases();
+    return FindIn(root, name);
 }
 
 // The content of the list the element lies in, or null.
@@ -182,6 +189,7 @@ GameObject* FocusNavigator::BackButton() const {
     const PanelKeys* k = KeysOf(panel->UIName());
     if (k && k->ownKeys) return nullptr;
     if (k && k->backNode) {
+        engine::Canvas::ForceUpdateCanvases();
         GameObject* node = k->backNode(panel->PanelRoot());
         return node && FocusTargets::Reachable(node) ? node : nullptr;
     }

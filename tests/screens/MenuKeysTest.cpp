@@ -89,6 +89,7 @@ TEST_F(PlayingKeysTest, EachViewAnswersTheKeysAndTheControllerWithItsOwnButtons)
         {"an arrow first shows the focus on the start", View::Ready, {kDown}, "GameBeginBtn", "", State::Ready},
         {"the D-pad does the same", View::Ready, {kPadDown}, "GameBeginBtn", "", State::Ready},
         {"up from the start reaches the top buttons", View::Ready, {kDown, kUp}, "ReadyPanelBackHomeBtn", "", State::Ready},
+        {"Escape on the ready screen goes home", View::Ready, {kEscape}, "", "Exit", State::Ready},
         {"Escape on the pause screen resumes", View::Pause, {kEscape}, "", "", State::JustReady},
         {"so does the controller's B", View::Pause, {kPadB}, "", "", State::JustReady},
         {"and its Start", View::Pause, {kPadStart}, "", "", State::JustReady},
@@ -112,6 +113,7 @@ TEST_F(PlayingKeysTest, EachViewAnswersTheKeysAndTheControllerWithItsOwnButtons)
         flow.heard.clear();
         EXPECT_EQ(FocusedName(), "");
         Keys(c.keys);
+        Step(30);  // a close animation
         if (*c.focused) EXPECT_EQ(FocusedName(), c.focused);
         EXPECT_EQ(flow.heard.empty() ? "" : flow.heard.back(), c.heard);
         if (IsOpen(*panel)) EXPECT_EQ(panel->PanelType(), c.state);
