@@ -248,3 +248,29 @@ TEST_F(HomeKeysTest, TheMouseHidesTheFrameAndTheNextKeyShowsItWhereItWas) {
     EXPECT_TRUE(nav->FrameShown());
     EXPECT_EQ(nav->Focused(), focused) << "shown where it was, not moved";
 }
+
+TEST_F(HomeKeysTest, AHeldArrowStepsOnceThenRepeatsAfterAPauseUntilLetGo) {
+    OpenHome();
+    Keys({kDown});
+    FocusNavigator* nav = FocusNavigator::Current();
+    int steps = 0;
+    engine::GameObject* last = nav->Focused();
+    auto count = [&] {
+        if (nav->Focused() != last) ++steps;
+        last = nav->Focused();
+    };
+    bool held = false;
+    const int hook = engine::World::Instance().AddInputHook([&](float) {
+        if (!held) engine::Input::KeyChanged(Key::Down, true);
+        held = true;
+    });
+    for (int i = 0; i < static_cast<int>(0.4f * kFps); ++i, count()) Step();
+    EXPECT_EQ(steps, 1) << "the press, then a pause";
+    for (int i = 0; i < static_cast<int>(0.5f * kFps); ++i, count()) Step();
+    EXPECT_GE(steps, 3) << "then steps while held";
+    engine::World::Instance().RemoveInputHook(hook);
+    engine::Input::KeyChanged(Key::Down, false);
+    const int whenLetGo = steps;
+    for (int i = 0; i < kFps; ++i, count()) Step();
+    EXPECT_EQ(steps, whenLetGo);
+}
