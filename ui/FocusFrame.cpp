@@ -71,14 +71,16 @@ void FocusFrame::Awake() {
     m_Canvas->SetRaycastEnabled(false);
     m_Canvas->SetOverrideSorting(true);
     m_Canvas->SetSortingOrder(kSortingOrder);
-    m_Box = engine::GameObject::Create("Box", &root->GetTransform());
+    m_Box = engine::GameObject::Create("FocusBox", &root->GetTransform());
     Stretch(m_Box);
-    static const char* kNames[] = {"EdgeTop", "EdgeBottom", "EdgeLeft", "EdgeRight", "Top", "Bottom", "Left", "Right"};
+    // Names of their own, so that a script's element names never pick a piece of the frame.
+    static const char* kNames[] = {"FocusEdgeTop", "FocusEdgeBottom", "FocusEdgeLeft", "FocusEdgeRight",
+                                   "FocusTop",     "FocusBottom",     "FocusLeft",     "FocusRight"};
     for (int i = 0; i < 8; ++i) m_Bars[i] = Bar(kNames[i], &m_Box->GetTransform(), i < 4);
-    m_Ring = engine::GameObject::Create("Ring", &root->GetTransform());
+    m_Ring = engine::GameObject::Create("FocusRing", &root->GetTransform());
     Stretch(m_Ring);
     for (int i = 0; i < 2; ++i) {
-        engine::RectTransform* rt = Bar(i == 0 ? "EdgeRing" : "GoldRing", &m_Ring->GetTransform(), i == 0);
+        engine::RectTransform* rt = Bar(i == 0 ? "FocusEdgeRing" : "FocusGoldRing", &m_Ring->GetTransform(), i == 0);
         rt->SetPivot({0.5f, 0.5f});
         auto* circle = rt->GetGameObject()->AddComponent<Ostrand::CircleImage>();
         circle->fill = false;
