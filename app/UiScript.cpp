@@ -10,6 +10,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIDriver.h"
+#include "ui/FocusNavigator.h"
 
 namespace app {
 namespace {
@@ -116,6 +117,10 @@ std::optional<UiScriptError> ParseUiScript(const std::string& text, std::vector<
                 return fail("wait needs game seconds: wait SECONDS");
             step.kind = UiStep::Kind::Wait;
             step.value = {seconds, 0.0f};
+        } else if (verb == "expect-focus") {
+            if (rest.empty()) return fail("expect-focus needs an element: expect-focus NAME");
+            step.kind = UiStep::Kind::ExpectFocus;
+            step.name = rest;
         } else if (verb == "wait-for" || verb == "expect") {
             if (rest.empty()) return fail(verb + " needs an element: " + verb + " NAME");
             step.kind = verb == "expect" ? UiStep::Kind::Expect : UiStep::Kind::WaitFor;
@@ -262,6 +267,17 @@ void UiScriptRunner::Update() {
                 return;
             }
             break;
+        case K::ExpectFocus: {
+            dravo::FocusNavigator* nav = dravo::FocusNavigator::Current();
+            engine::GameObject* focused = nav && nav->FrameShown() ? nav->Focused() : nullptr;
+            engine::GameObject* want = engine::UIDriver::Find(s.name);
+            if (!focused || !want || !focused->GetTransform().IsChildOf(&want->GetTransform())) {
+                Finish(3, where + "expect-focus " + s.name + ": the focus is on " +
+                              (focused ? focused->Name() : std::string("nothing")));
+                return;
+            }
+            break;
+        }
         case K::Quit: Finish(0, ""); return;
     }
     Advance();

@@ -12,13 +12,15 @@
 //   wait-for NAME           until the element is visible (at most 30 game seconds)
 //   shot FILE.png           save a picture of the screen (needs a window or the offscreen driver)
 //   expect NAME             the element must be visible now
+//   expect-focus NAME       the keys' focus must be on the element (or on a button inside it) now
 //   quit                    end the game here (the script's end does too)
 // Points and distances are in units of the portrait reference canvas (1024 x 2048), origin at the
 // bottom left, y up. NAME is as UIDriver::Find takes it: "Name", "A/B", "A[text]". Blank lines and
 // lines starting with # are skipped.
 //
 // Exit status: 0 when every step ran; 2 for a line that is not a step, a missing element for tap,
-// drag or scroll, a wait-for that runs out, a shot that cannot be taken; 3 for an expect that fails.
+// drag or scroll, a wait-for that runs out, a shot that cannot be taken; 3 for an expect (or
+// expect-focus) that fails.
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,10 +40,10 @@ class UIDriver;
 namespace app {
 
 struct UiStep {
-    enum class Kind { Tap, TapAt, Drag, Scroll, Type, Key, Wait, WaitFor, Shot, Expect, Quit };
+    enum class Kind { Tap, TapAt, Drag, Scroll, Type, Key, Wait, WaitFor, Shot, Expect, ExpectFocus, Quit };
     Kind kind = Kind::Quit;
     int line = 0;
-    std::string name;    // the element (Tap, Drag, Scroll, WaitFor, Expect)
+    std::string name;    // the element (Tap, Drag, Scroll, WaitFor, Expect, ExpectFocus)
     glm::vec2 value{0.0f};  // TapAt: the point; Drag: the move; Scroll: (0, DY); Wait: (seconds, 0)
     std::string text;    // Type: the text; Shot: the file
     engine::Key key = engine::Key::None;

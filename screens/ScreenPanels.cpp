@@ -7,6 +7,7 @@
 #include "screens/CalibrationPanel.h"
 #include "screens/CardsPanel.h"
 #include "screens/ChatTypes.h"
+#include "screens/MenuKeys.h"
 #include "screens/SettingTypes.h"
 #include "screens/StoreTypes.h"
 #include "screens/UIMainPanel.h"
@@ -21,6 +22,7 @@ void RegisterScreenPanels() {
     RegisterCardsPanels();
     RegisterSettingPanels();
     RegisterCalibrationPanel();
+    RegisterMenuKeys();
     SettlementPanel::OpenMainPanel = [](GlobalEnum::MainPanelType type, engine::Action<> openAction) {
         if (UIManager* mgr = UIManager::Instance())
             mgr->OpenPanel<UIMainPanel>(std::make_shared<UIMainPanelParam>(type, std::move(openAction)));

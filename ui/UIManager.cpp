@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SortingLayers.h"
+#include "ui/FocusNavigator.h"
 #include "ui/UIComponentTypes.h"
 #include "ui/UINodeRef.h"
 
@@ -50,6 +51,8 @@ void UIManager::Awake() {
     }
     m_BasePanels.clear();
     m_PanelDics.clear();
+    // The keyboard's and controller's way through the panels this manager opens.
+    engine::GameObject::Create("FocusNavigator", &GetTransform())->AddComponent<FocusNavigator>();
 }
 
 void UIManager::OnDestroy() {

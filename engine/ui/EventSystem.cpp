@@ -8,6 +8,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/ExecuteEvents.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiRaycaster.h"
 
 namespace engine {
@@ -93,6 +94,7 @@ void EventSystem::Forget(Dead&& dead) {
         if (o && dead(o)) o = nullptr;
     };
     fix(m_Selected);
+    fix(m_SubmitHit);
     for (auto& [id, p] : m_Pointers) {
         PointerEventData& d = p.data;
         fix(d.pointerCurrentRaycast);
@@ -177,6 +179,32 @@ void EventSystem::SetSelectedGameObject(GameObject* obj) {
     ExecuteEvents::Execute<ISelectHandler>(obj, [](ISelectHandler& h) { h.OnSelect(); });
 }
 
+GameObject* EventSystem::HitAt(glm::vec2 screenPoint) const {
+    return m_SubmitHit ? m_SubmitHit : RaycastTop(screenPoint);
+}
+
+bool EventSystem::Submit(GameObject* target) {
+    RectTransform* rt = target && !target->IsDestroyed() && target->ActiveInHierarchy() ? RectTransform::Of(target) : nullptr;
+    if (!rt) return false;
+    glm::vec2 centre = rt->WorldCenter();
+    // The deepest graphic under the centre when it belongs to the element (as a finger would hit
+    // it), otherwise the element itself.
+    GameObject* hit = RaycastTop(centre);
+    if (!hit || !hit->GetTransform().IsChildOf(&target->GetTransform())) hit = target;
+    PointerState& p = m_Pointers[kSubmitPointerId];
+    if (p.live) Release(p);
+    p.data.pointerId = kSubmitPointerId;
+    p.live = true;
+    bool processing = m_Processing;
+    m_Processing = true;
+    m_SubmitHit = hit;
+    Press(p, centre);
+    Release(p);
+    m_SubmitHit = nullptr;
+    m_Processing = processing;
+    return true;
+}
+
 void EventSystem::Press(PointerState& p, glm::vec2 position) {
     PointerEventData& d = p.data;
     d.position = position;
@@ -185,7 +213,7 @@ void EventSystem::Press(PointerState& p, glm::vec2 position) {
     d.eligibleForClick = true;
     d.dragging = false;
     d.useDragThreshold = true;
-    GameObject* hit = RaycastTop(position);
+    GameObject* hit = HitAt(position);
     d.pointerCurrentRaycast = hit;
     d.pointerPressRaycast = hit;
     HandleEnterExit(p, hit);
@@ -238,7 +266,7 @@ void EventSystem::Move(PointerState& p, glm::vec2 position) {
 
 void EventSystem::Release(PointerState& p) {
     PointerEventData& d = p.data;
-    GameObject* hit = RaycastTop(d.position);
+    GameObject* hit = HitAt(d.position);
     d.pointerCurrentRaycast = hit;
     ExecuteEvents::Execute<IPointerUpHandler>(d.pointerPress, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
     GameObject* clickTarget = ExecuteEvents::GetEventHandler<IPointerClickHandler>(hit);

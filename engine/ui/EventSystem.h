@@ -34,6 +34,13 @@ public:
     // The topmost touchable object at a screen point.
     static GameObject* RaycastTop(glm::vec2 screenPoint);
 
+    // A keyboard's or controller's confirm on an element: the events a touch pressed and lifted at its
+    // centre would send (enter, select, down, up, click, exit), to that element whatever lies on
+    // top of it, so the element cannot tell the two apart. False for a missing or inactive element.
+    bool Submit(GameObject* target);
+    // The pointer id the confirms of Submit carry.
+    static constexpr int kSubmitPointerId = -2;
+
     // Reads engine::Input and sends the events; Update calls it once a frame.
     void Process();
 
@@ -56,6 +63,8 @@ private:
     void Release(PointerState& p);
     void DeliverScroll(const ScrollEvent& e);
     void HandleEnterExit(PointerState& p, GameObject* target);
+    // What a pointer at that point hits: the raycast's top, or the element a Submit aims at.
+    GameObject* HitAt(glm::vec2 screenPoint) const;
     void ForgetDeadObjects();
     static void ForgetFreed(GameObject* freed);
     template <typename Dead>
@@ -67,6 +76,7 @@ private:
     bool m_Processing = false;
     float m_DragThreshold = 10.0f;
     GameObject* m_Selected = nullptr;
+    GameObject* m_SubmitHit = nullptr;
 };
 
 }  // namespace engine

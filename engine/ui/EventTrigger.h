@@ -26,6 +26,8 @@ public:
                       BeginDrag = 13, EndDrag = 14 };
 
     CallbackList<PointerEventData&>& Entry(Type type) { return m_Entries[type]; }
+    // Whether any callback waits for events of that kind.
+    bool Listens(Type type) const { return HasAny(type); }
 
     // Drags go to the trigger only when it has drag callbacks, so a trigger on a list cell for taps
     // leaves the scrolling to the list.

@@ -22,10 +22,11 @@ TEST(UiScriptTest, EveryStepParsesWithItsArguments) {
                                     "wait-for SettlementPanel/NextMiddleBtn\n"
                                     "shot out/first.png\n"
                                     "expect RetryBtn\n"
+                                    "expect-focus DailyMusicItem/PlayBtn\n"
                                     "quit\n",
                                     steps);
     ASSERT_FALSE(error) << error->line << ": " << error->message;
-    ASSERT_EQ(steps.size(), 13u);
+    ASSERT_EQ(steps.size(), 14u);
     struct Want {
         K kind;
         int line;
@@ -46,7 +47,8 @@ TEST(UiScriptTest, EveryStepParsesWithItsArguments) {
         {K::WaitFor, 12, "SettlementPanel/NextMiddleBtn", {0, 0}, ""},
         {K::Shot, 13, "", {0, 0}, "out/first.png"},
         {K::Expect, 14, "RetryBtn", {0, 0}, ""},
-        {K::Quit, 15, "", {0, 0}, ""},
+        {K::ExpectFocus, 15, "DailyMusicItem/PlayBtn", {0, 0}, ""},
+        {K::Quit, 16, "", {0, 0}, ""},
     };
     for (size_t i = 0; i < steps.size(); ++i) {
         SCOPED_TRACE("line " + std::to_string(want[i].line));
@@ -81,6 +83,7 @@ TEST(UiScriptTest, ABadLineIsReportedWithItsNumber) {
              Case{"wait 1e999\n", 1, "wait needs"},
              Case{"wait-for\n", 1, "wait-for needs"},
              Case{"expect\n", 1, "expect needs"},
+             Case{"expect-focus\n", 1, "expect-focus needs"},
              Case{"shot\n", 1, "shot needs"},
              Case{"quit now\n", 1, "quit takes nothing"},
          }) {

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include "PlayingPanelSupport.h"
+#include "screens/MenuKeys.h"
 #include "audio/MusicAudioMgr.h"
 #include "content/BrovikMusicManager.h"
 #include "bridge/NoAdvertisingTipsPanel.h"
@@ -750,4 +751,33 @@ TEST_F(SettlementPanelTest, TheTemplateBindsEveryElementAndKeepsTheResultClearOf
         EXPECT_GE(r.y, 0.0f);
         EXPECT_TRUE(engine::UIDriver::IsTappable(b->GetGameObject())) << b->GetGameObject()->Name();
     }
+}
+
+TEST_F(SettlementPanelTest, EnterTakesTheNextSongAndEscapeGoesHomeOnlyWhereHomeShows) {
+    RegisterMenuKeys();
+    auto press = [this](engine::Key key) {
+        driver.Key(key);
+        Step(30);  // the key's frame, then the close animation
+    };
+    // The first settlement has no way home: Escape leaves it as it is.
+    Save().guide = 0;
+    Save().musicDatas = {Record(kFirst, 1), Record(kFirst + 1, 0)};
+    auto panel = Settle(kFirst, {200, 1, 0, 0});
+    press(engine::Key::Escape);
+    EXPECT_TRUE(IsOpen(*panel));
+    EXPECT_TRUE(opened.empty());
+    panel->Close();
+
+    Save().musicDatas = {Record(kFirst, 1, 1), Record(kFirst + 1, 1)};
+    panel = Settle(kFirst, {300, 2, 0, 0});
+    press(engine::Key::Enter);
+    EXPECT_FALSE(IsOpen(*panel)) << "nothing focused: the main button, the next song";
+    EXPECT_EQ(levels, std::vector<int>{kFirst + 1});
+    EXPECT_EQ(EventsNamed("Click_next_song"), std::vector<std::string>{R"({"song_id":12})"}) << "reported as a tap is";
+
+    panel = Settle(kFirst, {300, 2, 0, 0});
+    press(engine::Key::Escape);
+    EXPECT_FALSE(IsOpen(*panel));
+    ASSERT_FALSE(opened.empty());
+    EXPECT_EQ(opened.back().rfind("UIMainPanel:", 0), 0u) << opened.back();
 }

@@ -1,7 +1,7 @@
 // Journeys over the home screen played by the game binary through UI scripts, only with taps, drags
-// and typing, on a data folder that has finished the guide: the home screen on a returning start, a
-// preview and a song played to its settlement, the way home, a search, and a song of the player's
-// own music folder.
+// and typing (or only with keys), on a data folder that has finished the guide: the home screen on a
+// returning start, a preview and a song played to its settlement, the way home, a search, and a song
+// of the player's own music folder.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -64,6 +64,42 @@ TEST_F(HomeJourneyTest, APreviewThenASongToItsSettlementAndBackHome) {
     EXPECT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find("\"result\":\"settled\""), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\"song\":\"1001\""), std::string::npos) << "Neon Causeway is song 1001\n" << r.out;
+}
+
+TEST_F(HomeJourneyTest, KeysAloneTakeASongToItsSettlementAndBackHome) {
+    CommandResult r = Script(
+        "wait-for MusicListScroller\n"
+        "wait 1\n"
+        "# the first key shows the focus on the first button (the title bar's card draw), then down the screen\n"
+        "key Down\n"
+        "key Down\n"
+        "expect-focus SearchBtn\n"
+        "key Down\n"
+        "expect-focus DailyMusicItem/PlayBtn\n"
+        "key Return\n"
+        "wait-for GameBeginBtn\n"
+        "wait 0.5\n"
+        "# the ready screen focuses its start\n"
+        "expect-focus GameBeginBtn\n"
+        "key Space\n"
+        "wait 130\n"
+        "wait-for BackHomeBtn\n"
+        "key Down\n"
+        "expect-focus NextMiddleBtn\n"
+        "key Escape\n"
+        "wait-for MusicListScroller\n"
+        "wait 1\n"
+        "# the rating card opens over the home screen on this start; Escape closes it\n"
+        "expect EvaluationPanel/CloseBtn\n"
+        "key Escape\n"
+        "wait 1\n"
+        "# and on the home screen with nothing above it Escape changes nothing\n"
+        "key Escape\n"
+        "wait 1\n"
+        "expect TitleBar\n"
+        "expect MusicListScroller\n");
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("\"result\":\"settled\""), std::string::npos) << r.out;
 }
 
 TEST_F(HomeJourneyTest, ASearchFindsASongThatThenPlays) {

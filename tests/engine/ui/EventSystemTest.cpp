@@ -31,6 +31,24 @@ TEST_F(EventSystemTest, TapSendsEnterDownUpClickExit) {
                                              "Button.exit", "Panel.exit"}));
 }
 
+TEST_F(EventSystemTest, ASubmitSendsWhatATapSendsEvenToACoveredElement) {
+    ASSERT_TRUE(EventSystem::Current());
+    EXPECT_TRUE(EventSystem::Current()->Submit(button->GetGameObject()));
+    const std::vector<std::string> tap = {"Button.enter", "Panel.enter", "Button.down", "Button.up", "Button.click",
+                                          "Button.exit", "Panel.exit"};
+    EXPECT_EQ(log, tap);
+    // Covered by a later sibling, the element still gets the events; the cover gets none.
+    Image* cover = MakeImage("Cover", panel->GetGameObject(), {300, 300});
+    cover->GetGameObject()->AddComponent<PointerProbe>(&log);
+    Canvas::ForceUpdateCanvases();
+    log.clear();
+    EXPECT_TRUE(EventSystem::Current()->Submit(button->GetGameObject()));
+    EXPECT_EQ(log, tap);
+    button->GetGameObject()->SetActive(false);
+    EXPECT_FALSE(EventSystem::Current()->Submit(button->GetGameObject())) << "an inactive element takes none";
+    EXPECT_FALSE(EventSystem::Current()->Submit(nullptr));
+}
+
 TEST_F(EventSystemTest, MovingAcrossElementsExitsOnlyWhatWasLeft) {
     Down(kCentre);
     log.clear();
