@@ -240,7 +240,9 @@ void AutoPlayer::Update() {
             }
             if (playing) {
                 // Another song is on the ready screen: back home, then choose ours.
-                if (playing->PanelType() == PlayingPanel::PanelTypeT::Ready && m_Driver->Tap("ReadyPanelBackHomeBtn"))
+                // The button shows a frame or two after the panel opens; wait for it without a warning.
+                engine::GameObject* back = engine::UIDriver::Find("ReadyPanelBackHomeBtn");
+                if (playing->PanelType() == PlayingPanel::PanelTypeT::Ready && back && m_Driver->Tap(back))
                     m_LeftGuideSong = true;
                 return;
             }
