@@ -91,7 +91,7 @@ def up_arrow_glyph(color):
 
 def title_bar():
     pill = [1, 1, 1, 0.10]
-    return node("TitleBar", top_band(TITLE_H), [image([0.05, 0.04, 0.12, 0.92]), {"type": "TitleCtrl",
+    return node("TitleBar", top_band(TITLE_H), [image([0.05, 0.04, 0.12, 0.92], raycast=True), {"type": "TitleCtrl",
                                                "GoldText": "DiamondPill/GoldText", "CupText": "StarPill/CupText",
                                                "m_GoldImage": "DiamondPill/DiamondIcon"}], [
         label("GameName", "Dravo", 64, (56, -8), (420, 90), WHITE, alignment=3, anchor=(0, 0.5), lang=L_GAME)

@@ -287,7 +287,16 @@ bool FocusNavigator::Move(glm::vec2 direction, bool scrollOn) {
         m_Pending = direction;
         return true;
     }
-    if (!next) return false;
+    if (!next) {
+        // Nothing that way: a list beside the focus may hold it back (the song list's header).
+        UIBasePanel* panel = KeyPanel();
+        if (scrollOn && !list && panel &&
+            FocusTargets::ScrollBeside(panel->PanelRoot(), FocusTargets::ScreenRect(m_Focused), direction)) {
+            m_Pending = direction;
+            return true;
+        }
+        return false;
+    }
     m_Focused = next;
     FocusTargets::ScrollIntoView(next);
     return true;

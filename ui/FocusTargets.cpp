@@ -101,6 +101,10 @@ bool FocusTargets::Reachable(const GameObject* obj) {
     if (!Acts(obj) || !engine::UIDriver::IsVisible(obj)) return false;
     UiRect shown = VisiblePart(obj);
     if (shown.width <= 0.5f || shown.height <= 0.5f) return false;
+    // A list scrolls a cut-off row into view; anything else mostly hidden behind a mask (a header
+    // that slid under the title bar) waits until it shows.
+    UiRect whole = ScreenRect(obj);
+    if (!ListOf(obj, -1) && shown.width * shown.height < 0.5f * whole.width * whole.height) return false;
     GameObject* top = engine::UiRaycaster::RaycastTop(shown.Center());
     return top && top->GetTransform().IsChildOf(&obj->GetTransform());
 }
@@ -197,19 +201,46 @@ bool FocusTargets::ScrollIntoView(GameObject* obj) {
     return moved;
 }
 
+namespace {
+
+// One step of the list towards +axis or -axis, at most `step` pixels and as far as it goes.
+bool StepList(engine::ScrollRect* sr, int axis, bool forward, float step) {
+    UiRect view = sr->Viewport()->WorldRect(), content = FocusTargets::ScreenRect(sr->Content()->GetGameObject());
+    // Going towards +axis shows what lies beyond the view's high edge: the content moves the other way.
+    float room = forward ? content.Max()[axis] - view.Max()[axis] : view.Min()[axis] - content.Min()[axis];
+    if (room <= 0.5f) return false;
+    step = std::min(room, std::max(step, 1.0f));
+    Shift(sr, axis, forward ? -step : step);
+    return true;
+}
+
+engine::ScrollRect* ListBeside(GameObject* obj, const UiRect& from, int axis) {
+    if (!obj->ActiveInHierarchy()) return nullptr;
+    if (auto* sr = obj->GetComponent<engine::ScrollRect>(); sr && sr->IsActiveAndEnabled() && sr->Content() &&
+                                                            (axis == 1 ? sr->Vertical() : sr->Horizontal())) {
+        UiRect view = sr->Viewport()->WorldRect();
+        const int across = 1 - axis;
+        if (view.Min()[across] < from.Max()[across] && from.Min()[across] < view.Max()[across]) return sr;
+    }
+    for (engine::Transform* c : obj->GetTransform().Children())
+        if (engine::ScrollRect* sr = ListBeside(c->GetGameObject(), from, axis)) return sr;
+    return nullptr;
+}
+
+}  // namespace
+
 bool FocusTargets::ScrollOn(GameObject* obj, glm::vec2 direction) {
     if (!obj) return false;
     const int axis = std::fabs(direction.x) > std::fabs(direction.y) ? 0 : 1;
     engine::ScrollRect* sr = ListOf(obj, axis);
-    if (!sr) return false;
-    UiRect view = sr->Viewport()->WorldRect(), content = ScreenRect(sr->Content()->GetGameObject());
-    // Going towards +axis shows what lies beyond the view's high edge: the content moves the other way.
-    const bool forward = direction[axis] > 0;
-    float room = forward ? content.Max()[axis] - view.Max()[axis] : view.Min()[axis] - content.Min()[axis];
-    if (room <= 0.5f) return false;
-    float step = std::min(room, std::max(ScreenRect(CellOf(obj, sr)).Size()[axis], 1.0f));
-    Shift(sr, axis, forward ? -step : step);
-    return true;
+    return sr && StepList(sr, axis, direction[axis] > 0, ScreenRect(CellOf(obj, sr)).Size()[axis]);
+}
+
+bool FocusTargets::ScrollBeside(GameObject* root, const UiRect& from, glm::vec2 direction) {
+    if (!root) return false;
+    const int axis = std::fabs(direction.x) > std::fabs(direction.y) ? 0 : 1;
+    engine::ScrollRect* sr = ListBeside(root, from, axis);
+    return sr && StepList(sr, axis, direction[axis] > 0, from.Size()[axis]);
 }
 
 }  // namespace dravo

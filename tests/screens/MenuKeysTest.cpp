@@ -163,6 +163,31 @@ TEST_F(HomeKeysTest, ArrowsWalkTheSongListWhichScrollsEachFocusedRowIntoView) {
     EXPECT_LT(list->ScrollPosition(), start);
 }
 
+TEST_F(HomeKeysTest, AHeaderSlidUnderTheTitleBarIsSkippedUntilTheListShowsItAgain) {
+    OpenHome();
+    engine::RecyclingListView* list = List()->MusicListScroller;
+    ASSERT_TRUE(list);
+    engine::GameObject* header = List()->TitleRect->GetGameObject()->GetTransform().Find("Header")->GetGameObject();
+    list->SetScrollPosition(std::min(600.0f, list->ScrollSize()));
+    Step(3);
+    ASSERT_FALSE(WholeInItsList(header)) << "the header went under the mask";
+    Keys({kDown});
+    engine::GameObject* first = FocusNavigator::Current()->Focused();
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(WholeInItsList(first)) << first->Name() << " hardly shows";
+    // Up and up: the list goes back to its top and the featured card comes within reach, whole.
+    const engine::Transform* card = header->GetTransform().Children().front();
+    bool reachedHeader = false;
+    for (int i = 0; i < 40 && !reachedHeader; ++i) {
+        Keys({kUp});
+        engine::GameObject* f = FocusNavigator::Current()->Focused();
+        ASSERT_TRUE(f);
+        reachedHeader = f->GetTransform().IsChildOf(card);
+        if (reachedHeader) EXPECT_TRUE(WholeInItsList(f)) << f->Name();
+    }
+    EXPECT_TRUE(reachedHeader);
+}
+
 TEST_F(HomeKeysTest, EscapeGoesBackAPageAndDoesNothingOnTheSongList) {
     struct Case {
         const char* name;
