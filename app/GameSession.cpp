@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/NetworkManager.h"
+#include "core/UIConst.h"
 #include "core/events/EventManager.h"
 #include "data/DravoSettings.h"
 #include "data/LocalMusicDataMgr.h"
@@ -59,13 +60,17 @@ std::string LoadFailedSummary(const std::string& recorded, const std::string& wh
 // ended by then is reported as exited.
 constexpr int64_t kAutoplaySafetySeconds = 20 * 60;
 
-// --calibrate: the calibration opens over the first screen once the game has started up.
+// --calibrate: the calibration opens over the first screen once the game has started up and that
+// screen is up (opened before it, the first screen would come up over the calibration).
 class CalibrationOpener : public engine::Component {
 protected:
     void Update() override {
         dravo::GameRoot* root = dravo::GameRoot::Instance();
         dravo::UIManager* ui = dravo::UIManager::Instance();
         if (m_Done || !root || !root->StartedUp() || !ui) return;
+        using dravo::UIConst;
+        const bool firstScreen = ui->IsOpenByName(UIConst::PlayingPanel) || ui->IsOpenByName(UIConst::UIMainPanel);
+        if (!firstScreen || ui->IsOpenByName(UIConst::LoadingPanel) || ui->IsOpenByName(UIConst::MusicLoadPanel)) return;
         m_Done = true;
         ui->OpenPanelByName(dravo::CalibrationPanel::kName);
     }

@@ -1,14 +1,20 @@
 // The window backend's run clock and frames, in this process, in real time.
 //  - WindowClock_Song plays the shortest demo song in an offscreen window with SDL's disk audio
 //    driver as the sound device: the driver writes every buffer to a file as it plays it, and a
-//    watcher thread notes when the file grows, which gives the song's played position independently
-//    of the game. Printed: the largest |GameTimer - played position| over the song (arg 0), or, with
-//    a 500 ms stall of the main loop in the middle (arg 1), after the first second that follows it.
+//    watcher thread notes when the file has grown by a whole buffer. The driver wakes unevenly (the
+//    writes come a few milliseconds early or late, more so on a busy machine), so the song's played
+//    position is read off a line through the recent writes: the pace the file plays at, seen
+//    independently of the game. Printed: the largest |GameTimer - played position| at the frames'
+//    starts over the song (arg 0), or, with a 500 ms stall of the main loop in the middle (arg 1),
+//    after the first second that follows it; their 50th and 99th percentiles; the same against the
+//    last write alone (which steps with the driver's unevenness); how far the game's heard position
+//    (the clock's input) is from the played one; and the spread of the writes themselves.
 //  - WindowPacing plays 20 s of a run at 60 fps offscreen and prints the 50th and 99th percentile and
 //    the worst interval between frame starts, and the CPU time of the game's own work per frame (the
 //    world's frame: scripts, layout, animation; not the drawing and the swap).
-//  - Calibration measures a simulated player who taps 40 ms late with +-15 ms of jitter, read on 60
-//    fps frames, over many sessions.
+//  - Calibration measures a simulated player who taps 40 ms late with +-15 ms of jitter (uniform,
+//    Gaussian, or with a few wild taps), stamped by the window or read on 60 fps frames, over many
+//    sessions: the share measured within 3 ms of 40.
 // Figures only: nothing here fails on time.
 #include <benchmark/benchmark.h>
 
@@ -17,6 +23,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -37,10 +44,12 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/BufferTrend.h"
 #include "engine/audio/OutputLatency.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/time/Time.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -74,13 +83,21 @@ int ShortestSong() {
     return id;
 }
 
+// The p-th share of the sorted values (p = 1: the largest); 0 for none.
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<size_t>(p * v.size()))];
+}
+
 double CpuSeconds() {
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return ts.tv_sec + ts.tv_nsec * 1e-9;
 }
 
-// When the disk driver's file last grew, and to how many frames.
+// When the disk driver's file last grew, and to how many frames; and the device's steady pace
+// through those writes.
 class FileWatcher {
 public:
     // framesBase: the mixer's count when the device opened. A device writes silence of its own
@@ -88,18 +105,28 @@ public:
     FileWatcher(std::string path, int64_t framesBase, int bufferFrames) : m_Path(std::move(path)), m_Buffer(bufferFrames) {
         m_Thread = std::thread([this, framesBase] {
             off_t last = -1;
+            int64_t whole = -1;  // the file's frames after the last whole write
             while (!m_Stop) {
                 struct stat st{};
                 if (stat(m_Path.c_str(), &st) == 0 && st.st_size != last) {
+                    last = st.st_size;
+                    const int64_t frames = st.st_size / kBytesPerFrame;
+                    // The file grows a page at a time while a write is under way: a buffer has
+                    // been handed over once the file holds a whole number of them.
+                    if (m_Buffer <= 0 || frames % m_Buffer != 0) continue;
                     int64_t now = engine::MonotonicNs();
                     int64_t mixed = engine::AudioMixer::Instance().FramesMixed() - framesBase;
                     std::lock_guard<std::mutex> lock(m_Mutex);
-                    m_Unmixed = st.st_size / kBytesPerFrame - mixed;
-                    last = st.st_size;
-                    m_Frames = st.st_size / kBytesPerFrame;
+                    m_Unmixed = frames - mixed;
+                    // The buffer just written begins playing now: a point of the line at its first frame.
+                    if (whole >= 0) {
+                        if (m_Trend.Points() > 0) m_Intervals.push_back(now - m_At);
+                        m_Trend.Add(now, whole, static_cast<int>(frames - whole));
+                        if (auto line = m_Trend.FrameAt(now)) m_Residuals.push_back((whole - *line) / kRate);
+                    }
+                    whole = frames;
+                    m_Frames = frames;
                     m_At = now;
-                    m_Writes.push_back({now, m_Frames});
-                    while (!m_Writes.empty() && now - m_Writes.front().first > kTrendNs) m_Writes.pop_front();
                 }
                 // Looks again at once: the time a write is seen is the truth's own error.
                 std::this_thread::yield();
@@ -110,23 +137,13 @@ public:
         m_Stop = true;
         m_Thread.join();
     }
-    // Frames in the file, the size of the last write, and when it was seen.
-    // The played frame count at nowNs from the trend of the last writes (a line through them), in the
-    // mixer's count: a device thread woken late writes late, but its file still plays at its rate.
+    // The played frame at nowNs by the device's steady pace (a line through its recent writes), in
+    // the mixer's count: a device thread woken late writes late, but its file plays at its rate.
     bool Trend(int64_t nowNs, double& frames) {
         std::lock_guard<std::mutex> lock(m_Mutex);
-        if (m_Writes.size() < 8 || m_Buffer <= 0) return false;
-        double n = 0, st = 0, sf = 0, stt = 0, stf = 0;
-        const int64_t t0 = m_Writes.front().first;
-        for (const auto& [t, f] : m_Writes) {
-            double x = (t - t0) * 1e-9, y = static_cast<double>(f);
-            n += 1, st += x, sf += y, stt += x * x, stf += x * y;
-        }
-        double den = n * stt - st * st;
-        if (den <= 0) return false;
-        double slope = (n * stf - st * sf) / den, at = (sf - slope * st) / n;
-        // The last buffer written plays from its writing on: the line runs a buffer behind the file.
-        frames = at + slope * ((nowNs - t0) * 1e-9) - m_Buffer - m_Unmixed;
+        std::optional<double> f = m_Trend.FrameAt(nowNs);
+        if (!f) return false;
+        frames = *f - m_Unmixed;
         return true;
     }
     // In the mixer's count (the device's own silence taken off).
@@ -135,6 +152,21 @@ public:
         frames = m_Frames - m_Unmixed;
         buffer = m_Buffer;
         at = m_At;
+    }
+    // Seconds between writes, and how far each write fell from the line through the ones before.
+    std::vector<double> Intervals() {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        std::vector<double> out;
+        for (int64_t ns : m_Intervals) out.push_back(ns * 1e-9);
+        return out;
+    }
+    std::vector<double> Residuals() {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return m_Residuals;
+    }
+    std::optional<double> Pace() {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return m_Trend.FramesPerSecond();
     }
     static constexpr int kBytesPerFrame = 2 * sizeof(float);
 
@@ -145,8 +177,10 @@ private:
     std::mutex m_Mutex;
     int64_t m_Buffer = 0;
     int64_t m_Frames = 0, m_At = 0, m_Unmixed = 0;
-    std::deque<std::pair<int64_t, int64_t>> m_Writes;
-    static constexpr int64_t kTrendNs = 1'000'000'000;
+    engine::BufferTrend m_Trend;
+    std::vector<int64_t> m_Intervals;
+    std::vector<double> m_Residuals;
+    static constexpr double kRate = 44100.0;
 };
 
 // Compares the run clock with the played position after every frame's update.
@@ -158,11 +192,13 @@ public:
     bool stall = false;
     double songSeconds = 0.0;
 
-    double maxError = 0.0;      // over the song (no stall) or after the stall's first second
-    double maxErrorAll = 0.0;   // every measured frame
-    double maxTrendError = 0.0; // against the trend of the device's writes
-    std::vector<double> errors;
-    double signedSum = 0.0;
+    // Against the device's steady pace (the line through its writes), the sound measure; and
+    // against the last write alone, which steps with the driver's uneven writes.
+    double maxError = 0.0;       // over the song (no stall) or after the stall's first second
+    double maxErrorAll = 0.0;    // every measured frame
+    double maxStepError = 0.0;   // against the last write
+    std::vector<double> errors;  // signed, GameTimer - played, in the measured span
+    std::vector<double> heardErrors;  // signed, the clock's input (the heard position) - played
     int64_t measured = 0;
     int64_t bufferFrames = 0;
     double stalledAtSong = -1.0;
@@ -184,25 +220,24 @@ protected:
         if (m_SongStart < 0 && !FindSongStart(*source)) return;
         int64_t frames = 0, buffer = 0, at = 0;
         watcher->Latest(frames, buffer, at);
-        if (buffer <= 0) return;
-        bufferFrames = buffer;
-        const int64_t now = engine::MonotonicNs();
-        // The last buffer written began playing when it was written.
-        double played = (frames - buffer - m_SongStart) / static_cast<double>(deviceRate) + (now - at) * 1e-9;
-        played = std::min(played, (frames - m_SongStart) / static_cast<double>(deviceRate));
-        if (played <= 0.05 || played >= source->Clip()->Length() - 0.05) return;  // the song's edges
-        double error = std::fabs(root->GameTimer() - played);
+        // At the frame's start, the instant the run's time of the frame stands for.
+        const int64_t now = engine::Time::FrameStartNs();
         double trendFrames = 0;
-        double trendError = watcher->Trend(now, trendFrames)
-                                ? std::fabs(root->GameTimer() - (trendFrames - m_SongStart) / deviceRate)
-                                : error;
+        if (buffer <= 0 || !watcher->Trend(now, trendFrames)) return;
+        bufferFrames = buffer;
+        const double played = (trendFrames - m_SongStart) / deviceRate;
+        if (played <= 0.05 || played >= source->Clip()->Length() - 0.05) return;  // the song's edges
+        // The last buffer written began playing when it was written.
+        double stepped = (frames - buffer - m_SongStart) / static_cast<double>(deviceRate) + (now - at) * 1e-9;
+        stepped = std::min(stepped, (frames - m_SongStart) / static_cast<double>(deviceRate));
+        const double error = root->GameTimer() - played;
         ++measured;
-        maxErrorAll = std::max(maxErrorAll, error);
+        maxErrorAll = std::max(maxErrorAll, std::fabs(error));
         if (!stall || (stalledAtSong >= 0 && root->GameTimer() > stalledAtSong + 1.0)) {
-            maxError = std::max(maxError, error);
-            maxTrendError = std::max(maxTrendError, trendError);
+            maxError = std::max(maxError, std::fabs(error));
+            maxStepError = std::max(maxStepError, std::fabs(root->GameTimer() - stepped));
             errors.push_back(error);
-            signedSum += root->GameTimer() - played;
+            if (std::optional<double> heard = root->HeardSongTime()) heardErrors.push_back(*heard - played);
         }
     }
 
@@ -300,7 +335,8 @@ void WindowClock_Song(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
-    double maxError = 0, maxAll = 0, maxTrend = 0, p99 = 0, mean = 0;
+    double maxError = 0, maxAll = 0, maxStep = 0, pace = 0;
+    std::vector<double> errors, heardErrors, intervals, residuals;
     int64_t measured = 0, buffer = 0;
     std::string latency;
     for (auto _ : state) {
@@ -322,14 +358,15 @@ void WindowClock_Song(benchmark::State& state) {
         RunLoop(*run.platform, 60 * 60 * 5);
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         maxError = probe->maxError;
-        maxTrend = probe->maxTrendError;
-        std::vector<double> e = probe->errors;
-        std::sort(e.begin(), e.end());
-        p99 = e.empty() ? 0 : e[std::min(e.size() - 1, static_cast<size_t>(0.99 * e.size()))];
-        mean = e.empty() ? 0 : probe->signedSum / e.size();
+        maxStep = probe->maxStepError;
         maxAll = probe->maxErrorAll;
+        errors = probe->errors;
+        heardErrors = probe->heardErrors;
         measured = probe->measured;
         buffer = probe->bufferFrames;
+        intervals = watcher.Intervals();
+        residuals = watcher.Residuals();
+        pace = watcher.Pace().value_or(0.0);
         bool settled = run.recorder->result == dravo::RunRecorder::Result::Settled;
         EndWindowRun(run);
         fs::remove(raw);
@@ -338,15 +375,37 @@ void WindowClock_Song(benchmark::State& state) {
             return;
         }
     }
+    std::vector<double> absErrors;
+    double signedSum = 0;
+    for (double e : errors) absErrors.push_back(std::fabs(e)), signedSum += e;
+    for (double& r : residuals) r = std::fabs(r);
+    std::vector<double> absHeard;
+    double heardSum = 0;
+    for (double e : heardErrors) absHeard.push_back(std::fabs(e)), heardSum += e;
     state.SetLabel(std::string(stall ? "500 ms stall mid-song, after its first second" : "whole song") + "; song " +
                    std::to_string(song) + "; " + latency);
     state.counters["max_err_ms"] = maxError * 1000.0;
+    state.counters["p50_err_ms"] = Percentile(absErrors, 0.50) * 1000.0;
+    state.counters["p99_err_ms"] = Percentile(absErrors, 0.99) * 1000.0;
+    state.counters["mean_signed_err_ms"] = errors.empty() ? 0 : signedSum / errors.size() * 1000.0;
+    state.counters["heard_p99_err_ms"] = Percentile(absHeard, 0.99) * 1000.0;
+    state.counters["heard_max_err_ms"] = Percentile(absHeard, 1.0) * 1000.0;
+    state.counters["heard_mean_signed_err_ms"] = heardErrors.empty() ? 0 : heardSum / heardErrors.size() * 1000.0;
     state.counters["max_err_all_ms"] = maxAll * 1000.0;
-    state.counters["p99_err_ms"] = p99 * 1000.0;
-    state.counters["mean_signed_err_ms"] = mean * 1000.0;
-    state.counters["max_err_vs_trend_ms"] = maxTrend * 1000.0;
+    state.counters["max_err_vs_last_write_ms"] = maxStep * 1000.0;
+    state.counters["write_gap_p50_ms"] = Percentile(intervals, 0.50) * 1000.0;
+    state.counters["write_gap_p99_ms"] = Percentile(intervals, 0.99) * 1000.0;
+    state.counters["write_gap_max_ms"] = Percentile(intervals, 1.0) * 1000.0;
+    state.counters["write_off_line_p99_ms"] = Percentile(residuals, 0.99) * 1000.0;
+    state.counters["write_off_line_max_ms"] = Percentile(residuals, 1.0) * 1000.0;
+    state.counters["device_pace_hz"] = pace;
     state.counters["frames_measured"] = static_cast<double>(measured);
     state.counters["device_buffer_frames"] = static_cast<double>(buffer);
+    if (const char* dump = std::getenv("DRAVO_BENCH_CLOCK_DUMP")) {
+        std::ofstream out(std::string(dump) + (stall ? "_stall" : "_song") + ".txt");
+        for (size_t i = 0; i < errors.size(); ++i)
+            out << errors[i] * 1000.0 << " " << (i < heardErrors.size() ? heardErrors[i] * 1000.0 : 0.0) << "\n";
+    }
 }
 BENCHMARK(WindowClock_Song)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
@@ -378,38 +437,49 @@ void WindowPacing(benchmark::State& state) {
         state.SkipWithError("no playing frames");
         return;
     }
-    std::vector<double> sorted = intervals;
-    std::sort(sorted.begin(), sorted.end());
-    auto pct = [&](double p) { return sorted[std::min(sorted.size() - 1, static_cast<size_t>(p * sorted.size()))]; };
     double cpu = 0;
     for (double w : work) cpu += w;
     state.SetLabel(std::to_string(intervals.size()) + " playing frames at 60 fps offscreen");
-    state.counters["p50_ms"] = pct(0.50) * 1000.0;
-    state.counters["p99_ms"] = pct(0.99) * 1000.0;
-    state.counters["worst_ms"] = sorted.back() * 1000.0;
+    state.counters["p50_ms"] = Percentile(intervals, 0.50) * 1000.0;
+    state.counters["p99_ms"] = Percentile(intervals, 0.99) * 1000.0;
+    state.counters["worst_ms"] = Percentile(intervals, 1.0) * 1000.0;
     state.counters["game_cpu_ms_per_frame"] = cpu / work.size() * 1000.0;
 }
 BENCHMARK(WindowPacing)->Iterations(1)->Unit(benchmark::kSecond);
 
+// The player's jitter around 40 ms late: uniform over +-15 ms; Gaussian with +-15 ms holding 95 %
+// of taps (sd 7.5 ms) or with sd 15 ms; uniform with three wild taps (a stumble, a tap on the
+// off-beat, a tap far behind) among the others.
+enum class Jitter { Uniform, Gauss95, GaussSd15, UniformWild };
+
 void Calibration(benchmark::State& state) {
     using dravo::CalibrationSession;
-    const bool stamped = state.range(0) != 0;
+    const auto kind = static_cast<Jitter>(state.range(0));
+    const bool stamped = state.range(1) != 0;
     std::vector<int> measured;
+    int sessions = 0;
     for (auto _ : state) {
         measured.clear();
-        for (unsigned seed = 1; seed <= 1000; ++seed) {
+        for (unsigned seed = 1; seed <= 2000; ++seed, ++sessions) {
             std::mt19937 rng(seed);
-            std::uniform_real_distribution<double> jitter(-0.015, 0.015);
+            std::uniform_real_distribution<double> uniform(-0.015, 0.015);
+            std::normal_distribution<double> gauss(0.0, kind == Jitter::GaussSd15 ? 0.015 : 0.0075);
             const double frame = 1.0 / 60.0;
             // Where the frames fall against the clicks differs from one session to the next.
             const double phase = std::uniform_real_distribution<double>(0.0, frame)(rng);
             CalibrationSession s;
-            for (int i = 0; i < CalibrationSession::kClicks; ++i) {
-                double t = CalibrationSession::ClickTime(i) + 0.040 + jitter(rng);
+            auto tap = [&](double t) {
                 if (stamped)  // the window's press stamps, in whole milliseconds
                     s.Tap(std::floor(t * 1000.0) / 1000.0 + 0.0005);
                 else  // read on the next frame and dated half a frame back, as the screen does
                     s.Tap(std::ceil((t - phase) / frame) * frame + phase - frame / 2);
+            };
+            for (int i = 0; i < CalibrationSession::kClicks; ++i) {
+                const bool gaussian = kind == Jitter::Gauss95 || kind == Jitter::GaussSd15;
+                double t = CalibrationSession::ClickTime(i) + 0.040 + (gaussian ? gauss(rng) : uniform(rng));
+                if (kind == Jitter::UniformWild && i % 5 == 3)  // clicks 3, 8 and 13
+                    t = CalibrationSession::ClickTime(i) + std::array<double, 3>{0.19, -0.12, 0.26}[i / 5];
+                tap(t);
             }
             if (auto r = s.Result()) measured.push_back(r->offsetMs);
         }
@@ -420,13 +490,21 @@ void Calibration(benchmark::State& state) {
         sum += m;
         worst = std::max(worst, std::abs(m - 40));
     }
-    int within = static_cast<int>(std::count_if(measured.begin(), measured.end(), [](int m) { return std::abs(m - 40) <= 3; }));
-    state.SetLabel(std::string("1000 sessions of a player 40 ms late, +-15 ms; taps ") +
+    const int within = static_cast<int>(std::count_if(measured.begin(), measured.end(), [](int m) { return std::abs(m - 40) <= 3; }));
+    const char* names[] = {"uniform +-15 ms", "Gaussian, 95 % within +-15 ms", "Gaussian, sd 15 ms",
+                           "uniform +-15 ms and 3 wild taps"};
+    state.SetLabel(std::string("a player 40 ms late, ") + names[static_cast<int>(kind)] + "; taps " +
                    (stamped ? "stamped by the window (1 ms)" : "read on 60 fps frames"));
     state.counters["mean_ms"] = measured.empty() ? 0 : sum / measured.size();
     state.counters["worst_dev_ms"] = worst;
-    state.counters["within_3ms_pct"] = measured.empty() ? 0 : 100.0 * within / measured.size();
+    state.counters["within_3ms_pct"] = sessions ? 100.0 * within / sessions : 0;
+    state.counters["measured_pct"] = sessions ? 100.0 * measured.size() / sessions : 0;
 }
-BENCHMARK(Calibration)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Calibration)
+    ->ArgsProduct({{static_cast<int>(Jitter::Uniform), static_cast<int>(Jitter::Gauss95),
+                    static_cast<int>(Jitter::GaussSd15), static_cast<int>(Jitter::UniformWild)},
+                   {1, 0}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "data/PlayerDataMgr.h"
 #include "engine/assets/Asset.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/OutputLatency.h"
 #include "engine/log/Log.h"
@@ -165,7 +166,8 @@ void GameRoot::Update() {
     if (!m_BeginGame) return;
     bool waiting = false;
     std::optional<double> heard = HeardSongTime(&waiting);
-    m_GameTimer = m_Clock.Advance(m_GameTimer, engine::Time::DeltaTime(), heard, waiting);
+    std::optional<double> pace = heard ? engine::AudioMixer::Instance().Pace() : std::nullopt;
+    m_GameTimer = m_Clock.Advance(m_GameTimer, engine::Time::DeltaTime(), heard, waiting, pace);
 }
 
 std::optional<double> GameRoot::HeardSongTime(bool* waiting) const {
@@ -175,7 +177,9 @@ std::optional<double> GameRoot::HeardSongTime(bool* waiting) const {
     engine::AudioSource* source = music ? music->RunAudioSource(CurrentClipName()) : nullptr;
     if (!source) return std::nullopt;
     const double latency = platform->Audio().OutputLatencySeconds();
-    const int64_t now = engine::MonotonicNs();
+    // At the frame's start: the run's time stands for that instant, as the frame time runs from
+    // one start to the next, however long the frame's work before this takes.
+    const int64_t now = engine::Time::FrameStartNs() != 0 ? engine::Time::FrameStartNs() : engine::MonotonicNs();
     std::optional<double> played = source->PlayedTime(latency, now);
     if (!played) {
         if (waiting) *waiting = source->AwaitingFirstBuffer(now);

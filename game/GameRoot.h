@@ -103,8 +103,9 @@ public:
     void OnApplicationQuit() override;
     void OnDestroy() override;
 
-    // Where the listener is in the run's song (played, less the output latency, less the player's
-    // audio offset), or nothing without a sound device that plays on its own clock.
+    // Where the listener was in the run's song at this frame's start (played, less the output
+    // latency, less the player's audio offset), or nothing without a sound device that plays on
+    // its own clock.
     // waiting: the song was just started or moved and nothing of it is out of the device yet.
     std::optional<double> HeardSongTime(bool* waiting = nullptr) const;
 

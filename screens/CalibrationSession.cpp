@@ -35,7 +35,11 @@ std::optional<CalibrationResult> MeasureOffset(const std::vector<double>& tapSec
         if (std::fabs(e - first) <= spread) kept.push_back(e);
     if (static_cast<int>(kept.size()) < kMinTaps) return std::nullopt;
     CalibrationResult r;
-    r.offsetMs = static_cast<int>(std::lround(Median(kept) * 1000.0));
+    // The mean of what agrees: a median of a dozen or so taps scatters by about as much as their
+    // jitter allows it to, the mean by less, and the outliers it would follow are gone.
+    double sum = 0.0;
+    for (double e : kept) sum += e;
+    r.offsetMs = static_cast<int>(std::lround(sum / static_cast<double>(kept.size()) * 1000.0));
     r.taps = static_cast<int>(errors.size());
     r.kept = static_cast<int>(kept.size());
     return r;

@@ -18,9 +18,9 @@ struct CalibrationResult {
 };
 
 // Each tap's error against its nearest click (taps more than half a beat from any click, or before
-// the first or after the last, count for nothing); the median of the errors, and again over the errors
-// within three robust deviations of it (never closer than kMinSpreadSeconds), so that a tap on the
-// wrong beat or a stumble does not move the result. Nothing with fewer than kMinTaps kept.
+// the first or after the last, count for nothing); the median of the errors, then the mean of the
+// errors within three robust deviations of it (never closer than kMinSpreadSeconds), so that a tap on
+// the wrong beat or a stumble does not move the result. Nothing with fewer than kMinTaps kept.
 constexpr int kMinTaps = 6;
 constexpr double kMinSpreadSeconds = 0.03;
 std::optional<CalibrationResult> MeasureOffset(const std::vector<double>& tapSeconds, double firstClickSeconds,
@@ -31,7 +31,9 @@ public:
     static constexpr double kBeatsPerMinute = 100.0;
     static constexpr double kPeriod = 60.0 / kBeatsPerMinute;
     static constexpr double kLeadIn = 1.0;  // silence before the first click
-    static constexpr int kClicks = 16;      // about ten seconds of taps
+    // Ten seconds of clicks at 100 a minute hold seventeen (the first at 0 s, the last at 9.6 s),
+    // the last one the first beat of a bar.
+    static constexpr int kClicks = 17;
     static constexpr double kTail = 0.5;    // taps on the last click still count this long after it
 
     // The click track: the lead-in, then kClicks short clicks (a decaying 1.5 kHz blip).

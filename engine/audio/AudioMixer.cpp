@@ -53,6 +53,7 @@ void AudioMixer::Remove(AudioVoice* voice) {
 void AudioMixer::Mix(float* out, int frames, int channels, int deviceRate) {
     std::fill(out, out + static_cast<size_t>(frames) * channels, 0.0f);
     std::lock_guard<std::mutex> lock(m_Mutex);
+    const int64_t first = m_FramesMixed.load();
     m_FramesMixed += frames;
     for (AudioVoice* v : m_Voices) {
         if (!v->playing || v->paused || !v->clip || v->clip->Frames() == 0) {
@@ -60,6 +61,7 @@ void AudioMixer::Mix(float* out, int frames, int channels, int deviceRate) {
             continue;
         }
         v->mixStart = v->position;
+        v->mixFrame = first;
         v->mixedAtNs = -1;  // stamped below, once the buffer is whole
         const AudioClip& c = *v->clip;
         const int64_t total = c.Frames();
@@ -99,6 +101,22 @@ void AudioMixer::Mix(float* out, int frames, int channels, int deviceRate) {
     const int64_t done = MonotonicNs();
     for (AudioVoice* v : m_Voices)
         if (v->mixedAtNs == -1) v->mixedAtNs = done;
+    if (deviceRate != m_DeviceRate) m_Trend.Clear();
+    m_DeviceRate = deviceRate;
+    m_Trend.Add(done, first, frames);
+}
+
+std::optional<double> AudioMixer::Pace() {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return PaceLocked();
+}
+
+std::optional<double> AudioMixer::PaceLocked() const {
+    const std::optional<double> fps = m_Trend.FramesPerSecond();
+    if (!fps || m_DeviceRate <= 0) return std::nullopt;
+    const double pace = *fps / m_DeviceRate;
+    if (std::fabs(pace - 1.0) > kMaxPaceError) return std::nullopt;
+    return pace;
 }
 
 void AudioMixer::Limit(float* out, int frames, int channels, int deviceRate) {

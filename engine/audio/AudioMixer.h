@@ -4,8 +4,10 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <vector>
 
+#include "engine/audio/BufferTrend.h"
 #include "engine/media/AudioClip.h"
 #include "engine/media/AudioStream.h"
 
@@ -30,6 +32,7 @@ struct AudioVoice {
     // a buffer has been mixed since the voice last started, paused or moved.
     double mixStart = 0.0;
     int64_t mixedAtNs = 0;
+    int64_t mixFrame = 0;   // the device frame that buffer began at (the mixer's count)
     int64_t movedAtNs = 0;  // when it last started, resumed or moved (MonotonicNs)
 };
 
@@ -61,6 +64,16 @@ public:
     int64_t FramesMixed() const { return m_FramesMixed.load(); }
     // The limiter's gain after the last mixed frame (1 when the mix has had headroom).
     float LimiterGain() const { return m_LimiterGain; }
+    // The device's pace from the buffers it has taken, in the mixer's count of frames, and the rate
+    // it asked for; read under Lock().
+    const BufferTrend& Trend() const { return m_Trend; }
+    int DeviceRate() const { return m_DeviceRate; }
+    // Device frames played per frame asked for (1 on time), where the line through its recent
+    // buffers is believable (within kMaxPaceError of 1; a burst of catching up is not a pace).
+    // PaceLocked under Lock().
+    static constexpr double kMaxPaceError = 0.1;
+    std::optional<double> Pace();
+    std::optional<double> PaceLocked() const;
 
 private:
     void Limit(float* out, int frames, int channels, int deviceRate);
@@ -70,6 +83,8 @@ private:
     std::atomic<float> m_Master{1.0f};
     std::atomic<int64_t> m_FramesMixed{0};
     float m_LimiterGain = 1.0f;  // under m_Mutex
+    BufferTrend m_Trend;         // under m_Mutex
+    int m_DeviceRate = 0;        // under m_Mutex
 };
 
 }  // namespace engine

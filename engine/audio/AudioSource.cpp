@@ -106,9 +106,19 @@ std::optional<double> AudioSource::PlayedTime(double latencySeconds, int64_t now
     if (rate <= 0.0) return std::nullopt;
     const double since = static_cast<double>(nowNs - m_Voice.mixedAtNs) * 1e-9;
     if (since > kStaleSeconds) return std::nullopt;
-    // Nothing past the end of what was mixed can be heard: a device that falls behind (a late
-    // callback) holds the song there.
-    const double heard = std::min(m_Voice.mixStart / rate + since, m_Voice.position / rate) - latencySeconds;
+    // How far the device is past the start of the last buffer: by its steady pace where the mixer
+    // knows it, else by the time since that buffer was handed over.
+    const AudioMixer& mixer = AudioMixer::Instance();
+    const double mixedEnd = m_Voice.position / rate;
+    double past = since, heardUpTo = mixedEnd;
+    if (mixer.PaceLocked()) {
+        past = (*mixer.Trend().FrameAt(nowNs) - static_cast<double>(m_Voice.mixFrame)) / mixer.DeviceRate();
+        // A device keeps its pace while the next buffer is a little late (it plays what it holds);
+        // one buffer late, it has run dry.
+        heardUpTo = mixedEnd + (m_Voice.position - m_Voice.mixStart) / rate;
+    }
+    // Nothing past that can be heard: a device that falls behind holds the song there.
+    const double heard = std::min(m_Voice.mixStart / rate + past, heardUpTo) - latencySeconds;
     return std::max(0.0, heard);
 }
 

@@ -31,10 +31,11 @@ public:
     void SetTime(float seconds);
     int64_t TimeSamples() const;
     // Where the listener is in the clip at nowNs, in seconds: the start of the last mixed buffer
-    // plus the time since it was mixed (at most its end), less the output latency (never below 0).
-    // Nothing while the
-    // source is not sounding, before its first buffer since it started or moved, or when the device
-    // has not asked for samples for longer than kStaleSeconds (it stopped).
+    // plus how far the device has played since (by the mixer's line through its recent buffers, or
+    // the time since the last one was handed over), at most its end, less the output latency (never
+    // below 0). Nothing while the source is not sounding, before its first buffer since it started
+    // or moved, or when the device has not asked for samples for longer than kStaleSeconds (it
+    // stopped).
     static constexpr double kStaleSeconds = 0.5;
     std::optional<double> PlayedTime(double latencySeconds, int64_t nowNs) const;
     // Started, resumed or moved, and the device has not yet asked for its first buffer since

@@ -18,6 +18,7 @@ struct Clock {
     Ticks fixed = 0;
     Ticks accumulator = 0;
     int64_t frameCount = 0;
+    int64_t frameStartNs = 0;
     bool inFixed = false;
     double (*now)() = &SteadyNow;
 };
@@ -43,7 +44,11 @@ void Time::BeginFrame(Ticks frameTicks) {
     g_Clock.game += frameTicks;
     g_Clock.accumulator += frameTicks;
     ++g_Clock.frameCount;
+    g_Clock.frameStartNs =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
+
+int64_t Time::FrameStartNs() { return g_Clock.frameStartNs; }
 
 int Time::TakeFixedSteps() {
     int n = static_cast<int>(g_Clock.accumulator / kFixedStepTicks);

@@ -22,6 +22,9 @@ public:
     static float TimeSinceStart();       // game time at the start of this frame
     static double RealtimeSinceStartup();
     static int64_t FrameCount();
+    // When this frame began on the steady clock, in nanoseconds (the clock MonotonicNs reads): the
+    // instant the frame's time stands for, as its delta runs from one frame's start to the next.
+    static int64_t FrameStartNs();
     static bool InFixedStep();
 
     // Driven by the world's loop.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <random>
 
 #include "game/GameRootClock.h"
 
@@ -52,6 +53,26 @@ TEST(GameRootClockTest, ASteadyDriftIsLearnedAndFollowedWithinAMillisecond) {
             EXPECT_NEAR(sim.clock.Rate(), rate, 0.002);
         }
     }
+}
+
+TEST(GameRootClockTest, APaceThatWandersIsFollowedWhereTheDeviceShowsIt) {
+    // A loaded machine wakes the device's thread late by more at one time than another: its pace
+    // swings between 95 % and 100 % within seconds, and the frames come unevenly.
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> jitter(-0.003, 0.003);
+    GameRootClock clock;
+    float timer = 0.0f;
+    double song = 0.0, t = 0.0, worst = 0.0;
+    for (int i = 0; i < 60 * 30; ++i) {
+        const double dt = 1.0 / 60.0 + jitter(rng);
+        const double pace = 0.975 + 0.025 * std::sin(t * 2.0 * M_PI / 4.0);
+        t += dt;
+        song += dt * pace;
+        timer = clock.Advance(timer, static_cast<float>(dt), song, false, pace);
+        if (i > 60) worst = std::max(worst, std::fabs(timer - song));
+    }
+    EXPECT_LT(worst, 0.001);
+    EXPECT_NEAR(clock.Rate(), 0.975 + 0.025 * std::sin(t * 2.0 * M_PI / 4.0), 0.01);
 }
 
 TEST(GameRootClockTest, AfterAStallTheClockJumpsToTheMusicAtOnce) {

@@ -39,6 +39,20 @@ TEST(CalibrationSessionTest, ALatePlayerIsMeasuredLateDespiteJitterAndStumbles) 
     EXPECT_NEAR(early->offsetMs, -25, 6) << "a player who hears early";
 }
 
+TEST(CalibrationSessionTest, TheOffsetIsTheMeanOfTheTapsThatAgreeNotTheirMedian) {
+    // Eight taps 30 ms late and four 50 ms: the median sits on the 30, the mean between (36.7 ms);
+    // two wild taps (a stumble and a tap on the off-beat) are left out of it.
+    CalibrationSession s;
+    for (int i = 0; i < 12; ++i) s.Tap(CalibrationSession::ClickTime(i) + (i % 3 == 2 ? 0.050 : 0.030));
+    s.Tap(CalibrationSession::ClickTime(12) + 0.210);
+    s.Tap(CalibrationSession::ClickTime(13) - 0.250);
+    std::optional<dravo::CalibrationResult> r = s.Result();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->offsetMs, 37);
+    EXPECT_EQ(r->taps, 14);
+    EXPECT_EQ(r->kept, 12);
+}
+
 TEST(CalibrationSessionTest, TooFewTapsOrTapsOffTheBeatGiveNothing) {
     CalibrationSession few;
     for (int i = 0; i < dravo::kMinTaps - 1; ++i) few.Tap(CalibrationSession::ClickTime(i) + 0.03);

@@ -339,8 +339,11 @@ private:
 
     void ToggleFullScreen() {
         bool full = (SDL_GetWindowFlags(m_Window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+        const int w = m_WindowedW, h = m_WindowedH;
         if (SDL_SetWindowFullscreen(m_Window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
             Log::Warning(std::string("full screen: ") + SDL_GetError());
+        else if (full)  // back to the size it had: not every desktop gives it back by itself
+            SDL_SetWindowSize(m_Window, w, h);
     }
 
     // Game controllers: the left stick or the D-pad steers, A confirms, B goes back, Start pauses.
