@@ -17,9 +17,11 @@ packages=(
   libspdlog-dev libfmt-dev libcli11-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
+  xvfb xauth
 )
 # clang and its runtimes (libFuzzer, AddressSanitizer, UBSan: libclang-rt-14-dev on Debian 12)
-# build the fuzz harnesses, whose regression tests are part of the test command.
+# build the fuzz harnesses, whose regression tests are part of the test command; xvfb runs the
+# window tests on a virtual display.
 
 missing=()
 for p in "${packages[@]}"; do
