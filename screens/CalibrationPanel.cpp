@@ -90,6 +90,7 @@ void CalibrationPanel::StartSession() {
     m_Session.Reset();
     m_Source->Play();
     m_StartedAt = engine::Time::RealtimeSinceStartup();
+    m_StartFrame = engine::Time::FrameCount();
     m_Running = true;
     if (m_Ctrl && m_Ctrl->StartBtn) m_Ctrl->StartBtn->GetGameObject()->SetActive(false);
     ShowStatus(m_Ctrl ? m_Ctrl->Listening : nullptr);
@@ -104,12 +105,8 @@ std::optional<double> CalibrationPanel::HeardTime() const {
 
 void CalibrationPanel::OnFrame() {
     if (!m_Ctrl) return;
-    if (!m_Running) {
-        if (engine::Input::GetKeyDown(engine::Key::Escape)) Close();
-        else if (engine::Input::GetKeyDown(engine::Key::Enter) || engine::Input::GetKeyDown(engine::Key::Space))
-            StartSession();
-        return;
-    }
+    // Between sessions the menu keys reach the buttons (Enter starts, Escape is done).
+    if (!m_Running) return;
     if (engine::Input::GetKeyDown(engine::Key::Escape)) {
         m_Running = false;
         if (m_Source) m_Source->Stop();
@@ -119,7 +116,7 @@ void CalibrationPanel::OnFrame() {
     }
     std::optional<double> heard = HeardTime();
     if (!heard) return;  // the first click buffer is not out yet
-    if (TappedThisFrame()) {
+    if (TappedThisFrame() && engine::Time::FrameCount() != m_StartFrame) {
         // The window stamps its presses; elsewhere a tap seen now happened, on average, half a
         // frame ago.
         engine::IPlatform* platform = engine::CurrentPlatform();

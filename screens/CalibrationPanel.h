@@ -3,6 +3,7 @@
 // taps on every click for about ten seconds (a key, a mouse button or a controller button), and the
 // offset the taps show is kept in the settings file. The offset can also be moved by hand in 1 ms
 // steps. Opened from the settings page by its name and by `dravo --calibrate`.
+#include <cstdint>
 #include <optional>
 
 #include "engine/ui/PointerEventData.h"
@@ -52,6 +53,7 @@ private:
     bool m_Bound = false;
     bool m_Running = false;
     double m_StartedAt = 0.0;
+    int64_t m_StartFrame = -1;  // the press that started the clicks is not a tap on them
 };
 
 // The panel by name, and the ctrl type its template names.

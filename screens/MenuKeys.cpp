@@ -51,10 +51,14 @@ void RegisterMenuKeys() {
     overlay.overlay = true;
     FocusNavigator::SetPanelKeys(UIConst::ChatNotificationPanel, overlay);
     FocusNavigator::SetPanelKeys(UIConst::NoAdvertisingTipsPanel, overlay);
-    // The calibration takes every key as a tap on the beat.
-    Keys own;
-    own.ownKeys = true;
-    FocusNavigator::SetPanelKeys(CalibrationPanel::kName, own);
+    // While the clicks play the calibration takes every key as a tap on the beat (its start button
+    // is hidden then); before and after, its buttons are reached like any others.
+    Keys calibration = Named({"StartBtn"}, {"DoneBtn"});
+    calibration.ownsKeys = [](engine::GameObject* root) {
+        engine::GameObject* start = UINodeRef::Find(root, "StartBtn");
+        return start && !start->ActiveSelf();
+    };
+    FocusNavigator::SetPanelKeys(CalibrationPanel::kName, calibration);
 }
 
 }  // namespace dravo

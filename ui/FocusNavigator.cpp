@@ -162,7 +162,7 @@ std::vector<GameObject*> FocusNavigator::Targets() const {
     UIBasePanel* key = KeyPanel();
     if (!key) return out;
     const PanelKeys* k = KeysOf(key->UIName());
-    if (k && k->ownKeys) return out;
+    if (k && k->Owns(key->PanelRoot())) return out;
     out = FocusTargets::Under(key->PanelRoot());
     // The overlays in front of it lend their buttons.
     std::vector<UIBasePanel*> open = OpenPanels();
@@ -177,7 +177,7 @@ std::vector<GameObject*> FocusNavigator::Targets() const {
 GameObject* FocusNavigator::MainButton() const {
     UIBasePanel* panel = KeyPanel();
     const PanelKeys* k = panel ? KeysOf(panel->UIName()) : nullptr;
-    if (!k || k->ownKeys) return nullptr;
+    if (!k || k->Owns(panel->PanelRoot())) return nullptr;
     for (const std::string& name : k->main)
         if (GameObject* hit = FindReachable(panel->PanelRoot(), name)) return hit;
     return nullptr;
@@ -187,7 +187,7 @@ GameObject* FocusNavigator::BackButton() const {
     UIBasePanel* panel = KeyPanel();
     if (!panel) return nullptr;
     const PanelKeys* k = KeysOf(panel->UIName());
-    if (k && k->ownKeys) return nullptr;
+    if (k && k->Owns(panel->PanelRoot())) return nullptr;
     if (k && k->backNode) {
         engine::Canvas::ForceUpdateCanvases();
         GameObject* node = k->backNode(panel->PanelRoot());
@@ -235,7 +235,7 @@ bool FocusNavigator::StillThere(const GameObject* obj, const UIBasePanel* panel)
 void FocusNavigator::OnFrameStart() {
     UIBasePanel* panel = KeyPanel();
     const PanelKeys* k = panel ? KeysOf(panel->UIName()) : nullptr;
-    m_ServeKeys = panel && !(k && k->ownKeys);
+    m_ServeKeys = panel && !(k && k->Owns(panel->PanelRoot()));
     m_PanelAtStart = panel;
 }
 
@@ -334,7 +334,7 @@ void FocusNavigator::Update() {
 
     UIBasePanel* panel = m_ServeKeys ? KeyPanel() : nullptr;
     const PanelKeys* k = panel ? KeysOf(panel->UIName()) : nullptr;
-    if (!panel || (k && k->ownKeys)) {
+    if (!panel || (k && k->Owns(panel->PanelRoot()))) {
         if (m_Frame) m_Frame->Show(nullptr);
         m_Pending = glm::vec2(0.0f);
         return;

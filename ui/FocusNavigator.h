@@ -38,8 +38,9 @@ public:
         std::vector<std::string> back;
         // When set, asked instead of the back names: the node Escape taps, or null for nothing.
         std::function<engine::GameObject*(engine::GameObject* panelRoot)> backNode;
-        // The panel reads the keys itself; the navigator leaves it alone.
-        bool ownKeys = false;
+        // When set and true: the panel reads the keys itself now; the navigator leaves it alone.
+        std::function<bool(engine::GameObject* panelRoot)> ownsKeys;
+        bool Owns(engine::GameObject* panelRoot) const { return ownsKeys && ownsKeys(panelRoot); }
         // A toast or a notice: it never takes the keys from the panel below, whose buttons its
         // own join.
         bool overlay = false;
