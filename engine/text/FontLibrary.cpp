@@ -8,52 +8,19 @@
 #include <filesystem>
 
 #include "engine/log/Log.h"
+#include "engine/text/FontLanguages.h"
 
 namespace engine {
 namespace {
 
-struct Language {
-    const char* code;
-    const char* tag;
-    const char* family;
-};
-
-constexpr const char* kLatin = "Noto Sans";  // Latin, Cyrillic and Vietnamese
-const Language kLanguages[] = {
-    {"AR", "ar", "Noto Sans Arabic"}, {"DE", "de", kLatin}, {"EN", "en", kLatin},
-    {"SP", "es", kLatin},             {"FR", "fr", kLatin}, {"IND", "id", kLatin},
-    {"IT", "it", kLatin},             {"JP", "ja", "Noto Sans CJK JP"}, {"KR", "ko", "Noto Sans CJK KR"},
-    {"PT", "pt", kLatin},             {"RU", "ru", kLatin}, {"TH", "th", "Noto Sans Thai"},
-    {"VN", "vi", kLatin},             {"CHS", "zh-cn", "Noto Sans CJK SC"}, {"CHT", "zh-tw", "Noto Sans CJK TC"},
-    {"TR", "tr", kLatin},             {"HI", "hi", "Noto Sans Devanagari"},
-};
-
 // The scripts a chain can always fall back to, after its own font.
-const char* const kFallbackFamilies[] = {kLatin, "Noto Sans Arabic", "Noto Sans Thai", "Noto Sans Devanagari"};
-
-const Language* FindLanguage(const std::string& code) {
-    for (const Language& l : kLanguages)
-        if (code == l.code || code == l.tag) return &l;
-    return nullptr;
-}
-
-// The interface language is the process's, like a system locale: every library reads it.
-struct InterfaceState {
-    std::mutex mutex;
-    std::string code;  // an interface code ("CHS"), empty for none
-    std::atomic<uint64_t> generation{0};
-};
-
-InterfaceState& Interface() {
-    static InterfaceState state;
-    return state;
-}
+const char* const kFallbackFamilies[] = {kLatinFamily, "Noto Sans Arabic", "Noto Sans Thai", "Noto Sans Devanagari"};
 
 // The language whose own face a face is, for faces that serve one language only (the Latin face
 // serves many, so it has none).
-const Language* OwnLanguageOf(const FontFace& face) {
-    for (const Language& l : kLanguages)
-        if (l.family != kLatin && face.Family() == l.family) return &l;
+const FontLanguage* OwnLanguageOf(const FontFace& face) {
+    for (const FontLanguage& l : kFontLanguages)
+        if (l.family != kLatinFamily && face.Family() == l.family) return &l;
     return nullptr;
 }
 
@@ -154,38 +121,6 @@ FontLibrary& FontLibrary::Shared() {
     return library;
 }
 
-const std::vector<std::string>& FontLibrary::LanguageCodes() {
-    static const std::vector<std::string> codes = [] {
-        std::vector<std::string> v;
-        for (const Language& l : kLanguages) v.push_back(l.code);
-        return v;
-    }();
-    return codes;
-}
-
-void FontLibrary::SetInterfaceLanguage(const std::string& code) {
-    const Language* l = FindLanguage(code);
-    InterfaceState& state = Interface();
-    std::lock_guard<std::mutex> lock(state.mutex);
-    const std::string canonical = l ? l->code : "";
-    if (state.code == canonical) return;
-    state.code = canonical;
-    ++state.generation;
-}
-
-std::string FontLibrary::InterfaceLanguage() {
-    InterfaceState& state = Interface();
-    std::lock_guard<std::mutex> lock(state.mutex);
-    return state.code;
-}
-
-uint64_t FontLibrary::InterfaceGeneration() { return Interface().generation.load(); }
-
-std::string FontLibrary::LanguageTag(const std::string& code) {
-    const Language* l = FindLanguage(code);
-    return l ? l->tag : std::string();
-}
-
 std::string FontLibrary::FileFontName(const std::string& file, int faceIndex) {
     return faceIndex == 0 ? file : file + "#" + std::to_string(faceIndex);
 }
@@ -213,7 +148,7 @@ std::optional<FontLocation> FontLibrary::FindFamily(const std::string& family, b
 }
 
 std::optional<FontLocation> FontLibrary::FindForLanguage(const std::string& code) const {
-    const Language* l = FindLanguage(code);
+    const FontLanguage* l = FindFontLanguage(code);
     if (!l) return std::nullopt;
     if (auto f = FindFamily(l->family)) return f;
     // The preferred family is not installed: whatever face covers the language.
@@ -265,7 +200,7 @@ void FontLibrary::AddFallbacks(FontChain& chain, const std::string& cjkFamily, c
     // The interface language's own font first: a character several faces have (a Han character)
     // takes that language's forms.
     std::string cjk = cjkFamily;
-    if (const Language* l = interfaceCode.empty() ? nullptr : FindLanguage(interfaceCode)) {
+    if (const FontLanguage* l = interfaceCode.empty() ? nullptr : FindFontLanguage(interfaceCode)) {
         if (auto loc = FindForLanguage(l->code)) Append(chain, FaceLocked(*loc));
         if (std::string(l->family).find("CJK") != std::string::npos) cjk = l->family;
     }
@@ -275,7 +210,7 @@ void FontLibrary::AddFallbacks(FontChain& chain, const std::string& cjkFamily, c
 }
 
 std::shared_ptr<FontChain> FontLibrary::LanguageChain(const std::string& code) {
-    const Language* l = FindLanguage(code);
+    const FontLanguage* l = FindFontLanguage(code);
     auto chain = std::make_shared<FontChain>();
     chain->language = l->tag;
     if (auto loc = FindForLanguage(code)) Append(*chain, FaceLocked(*loc));
@@ -301,7 +236,7 @@ std::shared_ptr<FontFace> FontLibrary::NamedFace(const std::string& font) {
 }
 
 std::shared_ptr<FontChain> FontLibrary::BuildChain(const std::string& font, const std::string& interfaceCode) {
-    if (FindLanguage(font)) return LanguageChain(font);
+    if (FindFontLanguage(font)) return LanguageChain(font);
     const bool isDefault = font.empty() || font == "Default";
     if (isDefault && interfaceCode.empty()) return LanguageChain("EN");
 
@@ -321,7 +256,7 @@ std::shared_ptr<FontChain> FontLibrary::BuildChain(const std::string& font, cons
     AddFallbacks(*chain, family.find("CJK") != std::string::npos ? family : "Noto Sans CJK JP", interfaceCode);
     // A language's own face is shaped for its language (its Han forms stay its own); a face that
     // serves many languages for the interface's.
-    if (const Language* own = OwnLanguageOf(*primary))
+    if (const FontLanguage* own = OwnLanguageOf(*primary))
         chain->language = own->tag;
     else if (!interfaceCode.empty())
         chain->language = LanguageTag(interfaceCode);
@@ -330,7 +265,7 @@ std::shared_ptr<FontChain> FontLibrary::BuildChain(const std::string& font, cons
 
 std::shared_ptr<const FontChain> FontLibrary::Chain(const std::string& font) {
     // A language's own chain is the same in every interface language; the others follow it.
-    const std::string interfaceCode = FindLanguage(font) ? std::string() : InterfaceLanguage();
+    const std::string interfaceCode = FindFontLanguage(font) ? std::string() : InterfaceLanguage();
     const std::string key = interfaceCode.empty() ? font : font + '\x1F' + interfaceCode;
     std::lock_guard<std::recursive_mutex> lock(m_Mutex);
     if (auto it = m_Chains.find(key); it != m_Chains.end()) return it->second;
