@@ -19,6 +19,7 @@
 #include "host/desktop/DesktopHost.h"
 #include "scene/SceneComponentTypes.h"
 #include "screens/LocalMusicTypes.h"
+#include "ui/UIButton.h"
 #include "ui/UIComponentTypes.h"
 
 namespace app {
@@ -68,6 +69,8 @@ void ShutdownGame() {
     dravo::EventManager::ResetAll();
     engine::AssetLoader::Instance().Reset();
     engine::Input::Reset();
+    // The scene's question "is a run playing?" asked a root that is gone.
+    dravo::UIButton::SetRunInProgressQuery(nullptr);
 }
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #include "ui/FocusNavigator.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include "engine/input/Input.h"
@@ -334,6 +335,15 @@ void FocusNavigator::Update() {
 
     UIBasePanel* panel = m_ServeKeys ? KeyPanel() : nullptr;
     const PanelKeys* k = panel ? KeysOf(panel->UIName()) : nullptr;
+    // A panel that closed starts afresh when it opens again; one only covered keeps its focus.
+    const std::vector<UIBasePanel*> open = OpenPanels();
+    const bool lastStillOpen = m_Panel && std::find(open.begin(), open.end(), m_Panel) != open.end();
+    if (m_Panel && !lastStillOpen) {
+        m_Panel = nullptr;
+        m_Focused = nullptr;
+    }
+    for (auto it = m_Remembered.begin(); it != m_Remembered.end();)
+        it = std::find(open.begin(), open.end(), it->first) == open.end() ? m_Remembered.erase(it) : std::next(it);
     if (!panel || (k && k->Owns(panel->PanelRoot()))) {
         if (m_Frame) m_Frame->Show(nullptr);
         m_Pending = glm::vec2(0.0f);

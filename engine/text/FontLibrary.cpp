@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cctype>
 #include <filesystem>
+#include <string_view>
 
 #include "engine/log/Log.h"
 #include "engine/text/FontLanguages.h"
@@ -20,7 +21,7 @@ const char* const kFallbackFamilies[] = {kLatinFamily, "Noto Sans Arabic", "Noto
 // serves many, so it has none).
 const FontLanguage* OwnLanguageOf(const FontFace& face) {
     for (const FontLanguage& l : kFontLanguages)
-        if (l.family != kLatinFamily && face.Family() == l.family) return &l;
+        if (std::string_view(l.family) != kLatinFamily && face.Family() == l.family) return &l;
     return nullptr;
 }
 

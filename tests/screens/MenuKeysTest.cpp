@@ -12,6 +12,10 @@
 #include "engine/ui/RectTransform.h"
 #include "screens/LanguagePanel.h"
 #include "screens/MenuKeys.h"
+#include "screens/ReadyStorePanel.h"
+#include "screens/StoreTypes.h"
+#include "ui/ListCellTemplate.h"
+#include "ui/UINodeRef.h"
 #include "screens/SettingTypes.h"
 #include "engine/ui/UiScreen.h"
 #include "ui/FocusFrame.h"
@@ -58,6 +62,9 @@ class KeysTest : public Base {
 protected:
     void SetUp() override {
         Base::SetUp();
+        // The ready screen's skin strip is built in, as in the game (its close button is the first
+        // way back there).
+        RegisterStoreTypes();
         RegisterMenuKeys();
     }
     void Keys(const std::vector<Press>& presses) {
@@ -81,6 +88,7 @@ TEST_F(PlayingKeysTest, EachViewAnswersTheKeysAndTheControllerWithItsOwnButtons)
         const char* focused;  // where the frame is after the keys ("" when it is not shown)
         const char* heard;    // the last game-flow event after the keys ("" for none since the view opened)
         State state;
+        bool stripShown = true;  // the ready screen's skin strip after the keys
     };
     const Case cases[] = {
         {"Enter on the ready screen starts", View::Ready, {kEnter}, "", "Begin", State::Playing},
@@ -89,7 +97,8 @@ TEST_F(PlayingKeysTest, EachViewAnswersTheKeysAndTheControllerWithItsOwnButtons)
         {"an arrow first shows the focus on the start", View::Ready, {kDown}, "GameBeginBtn", "", State::Ready},
         {"the D-pad does the same", View::Ready, {kPadDown}, "GameBeginBtn", "", State::Ready},
         {"up from the start reaches the top buttons", View::Ready, {kDown, kUp}, "ReadyPanelBackHomeBtn", "", State::Ready},
-        {"Escape on the ready screen goes home", View::Ready, {kEscape}, "", "Exit", State::Ready},
+        {"Escape on the ready screen closes the skin strip first", View::Ready, {kEscape}, "", "", State::Ready, false},
+        {"and then goes home", View::Ready, {kEscape, kEscape}, "", "Exit", State::Ready},
         {"Escape on the pause screen resumes", View::Pause, {kEscape}, "", "", State::JustReady},
         {"so does the controller's B", View::Pause, {kPadB}, "", "", State::JustReady},
         {"and its Start", View::Pause, {kPadStart}, "", "", State::JustReady},
@@ -117,6 +126,13 @@ TEST_F(PlayingKeysTest, EachViewAnswersTheKeysAndTheControllerWithItsOwnButtons)
         if (*c.focused) EXPECT_EQ(FocusedName(), c.focused);
         EXPECT_EQ(flow.heard.empty() ? "" : flow.heard.back(), c.heard);
         if (IsOpen(*panel)) EXPECT_EQ(panel->PanelType(), c.state);
+        if (IsOpen(*panel) && c.view == View::Ready && c.state == State::Ready) {
+            engine::GameObject* slot = UINodeRef::Find(panel->PanelRoot(), "ReadyStorePanel");
+            ASSERT_TRUE(slot && slot->GetTransform().ChildCount() > 0);
+            auto* strip = FindCellPart<ReadyStorePanel>(slot->GetTransform().Children().front()->GetGameObject());
+            ASSERT_TRUE(strip) << "the skin strip is built in";
+            EXPECT_EQ(strip->m_Show, c.stripShown);
+        }
         if (IsOpen(*panel)) panel->Close();
         Step(30);
     }
