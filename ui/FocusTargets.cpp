@@ -214,16 +214,18 @@ bool StepList(engine::ScrollRect* sr, int axis, bool forward, float step) {
     return true;
 }
 
-engine::ScrollRect* ListBeside(GameObject* obj, const UiRect& from, int axis) {
+engine::ScrollRect* ListUnder(GameObject* obj, const UiRect& from, int axis) {
     if (!obj->ActiveInHierarchy()) return nullptr;
     if (auto* sr = obj->GetComponent<engine::ScrollRect>(); sr && sr->IsActiveAndEnabled() && sr->Content() &&
                                                             (axis == 1 ? sr->Vertical() : sr->Horizontal())) {
+        // Only a list whose window the element lies over (a header laid over the list's top), not
+        // one that merely sits beside it (a button bar under a list).
         UiRect view = sr->Viewport()->WorldRect();
-        const int across = 1 - axis;
-        if (view.Min()[across] < from.Max()[across] && from.Min()[across] < view.Max()[across]) return sr;
+        const glm::vec2 c = from.Center();
+        if (c.x > view.Min().x && c.x < view.Max().x && c.y > view.Min().y && c.y < view.Max().y) return sr;
     }
     for (engine::Transform* c : obj->GetTransform().Children())
-        if (engine::ScrollRect* sr = ListBeside(c->GetGameObject(), from, axis)) return sr;
+        if (engine::ScrollRect* sr = ListUnder(c->GetGameObject(), from, axis)) return sr;
     return nullptr;
 }
 
@@ -239,7 +241,7 @@ bool FocusTargets::ScrollOn(GameObject* obj, glm::vec2 direction) {
 bool FocusTargets::ScrollBeside(GameObject* root, const UiRect& from, glm::vec2 direction) {
     if (!root) return false;
     const int axis = std::fabs(direction.x) > std::fabs(direction.y) ? 0 : 1;
-    engine::ScrollRect* sr = ListBeside(root, from, axis);
+    engine::ScrollRect* sr = ListUnder(root, from, axis);
     return sr && StepList(sr, axis, direction[axis] > 0, from.Size()[axis]);
 }
 

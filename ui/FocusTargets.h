@@ -40,8 +40,8 @@ public:
     // Scrolls the list the element lies in one row's length further in a direction, as far as the
     // list goes. True when it moved.
     static bool ScrollOn(engine::GameObject* obj, glm::vec2 direction);
-    // Scrolls the first list below root that lies across `from` (a header beside a list that moves
-    // with it) one step in a direction, so that what it hid comes out. True when it moved.
+    // Scrolls the first list below root whose window `from` lies over (a header laid over a list
+    // that moves it) one step in a direction, so that what it hid comes out. True when it moved.
     static bool ScrollBeside(engine::GameObject* root, const engine::UiRect& from, glm::vec2 direction);
     // The element's rectangle on the screen, in pixels.
     static engine::UiRect ScreenRect(const engine::GameObject* obj);

@@ -3,6 +3,7 @@
 
 #include "PlayingPanelSupport.h"
 #include "screens/MenuKeys.h"
+#include "ui/FocusNavigator.h"
 #include "audio/MusicAudioMgr.h"
 #include "content/BrovikMusicManager.h"
 #include "bridge/NoAdvertisingTipsPanel.h"
@@ -774,6 +775,19 @@ TEST_F(SettlementPanelTest, EnterTakesTheNextSongAndEscapeGoesHomeOnlyWhereHomeS
     EXPECT_FALSE(IsOpen(*panel)) << "nothing focused: the main button, the next song";
     EXPECT_EQ(levels, std::vector<int>{kFirst + 1});
     EXPECT_EQ(EventsNamed("Click_next_song"), std::vector<std::string>{R"({"song_id":12})"}) << "reported as a tap is";
+
+    // Down from the button bar finds nothing below: the suggestions above it stay where they are.
+    panel = Settle(kFirst, {300, 2, 0, 0});
+    engine::RecyclingListView* list = List()->m_Scroller;
+    ASSERT_TRUE(list);
+    const float before = list->ScrollPosition();
+    press(engine::Key::Down);
+    press(engine::Key::Down);
+    ASSERT_TRUE(FocusNavigator::Current() && FocusNavigator::Current()->Focused());
+    EXPECT_EQ(FocusNavigator::Current()->Focused()->Name(), "NextMiddleBtn");
+    EXPECT_EQ(list->ScrollPosition(), before);
+    panel->Close();
+    Step(30);
 
     panel = Settle(kFirst, {300, 2, 0, 0});
     press(engine::Key::Escape);
