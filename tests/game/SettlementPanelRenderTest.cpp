@@ -7,13 +7,12 @@
 #include <vector>
 
 #include "core/events/EventManager.h"
-#include "data/LanguageDataMgr.h"
+#include "screens/LabelRenderSupport.h"
 #include "data/MusicListDataMgr.h"
 #include "data/PlayerDataMgr.h"
 #include "engine/text/ShapingTextMeasurer.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/Template.h"
-#include "engine/gl/PortraitRenderSupport.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RecyclingListView.h"
@@ -28,61 +27,38 @@
 
 namespace {
 
+// The result of a run as the panel shows it: the unlocked next song, a score that is the best, and
+// the catalogue as the suggested rows.
+void ShowResult(dravo::SettlementPanelCtrl* ctrl) {
+    ctrl->AdNextMiddleBtn->GetTransform().SetLocalScale(glm::vec3(0.0f));
+    ctrl->MusicName->OnInit("Neon Rain", dravo::GlobalEnum::TextAnchorType::Left);
+    ctrl->ScoreNumText->SetText("1251");
+    ctrl->BestScoreText->SetText("1251");
+    auto* list = ctrl->SettlementSongScroll;
+    for (const auto& song : dravo::MusicListDataMgr::Instance()->AllMusicDatas()) list->Data.push_back({0, song});
+    list->Data.front().DataType = 1;
+    list->m_Scroller->ReloadData(0.0f);
+    list->OnPlaceTitle();
+}
+
 class SettlementRenderTest : public PortraitRenderTest {};
 
 // The same screen measured and drawn with real fonts and the packaged language table.
-class SettlementLanguagesRenderTest : public PortraitRenderTest {
+class SettlementLanguagesRenderTest : public LabelRenderTest {
 protected:
     void SetUp() override {
-        PortraitRenderTest::SetUp();
+        LabelRenderTest::SetUp();
         if (!platform) return;
-        engine::Text::SetMeasurer(std::make_shared<engine::ShapingTextMeasurer>());
-        auto& loader = engine::AssetLoader::Instance();
-        loader.SetRoot(DRAVO_TEST_ASSETS);
-        dravo::RegisterUIComponentTypes();
         dravo::RegisterGameComponentTypes();
-        if (auto lang = loader.LoadSync<engine::TextAsset>("Lang")) dravo::LanguageDataMgr::Instance()->OnInit(lang->Text());
     }
-    void TearDown() override {
-        engine::Text::SetMeasurer(nullptr);
-        PortraitRenderTest::TearDown();
-    }
-    // Where text is drawn in a label's box, one flag per 2 x 2 canvas units: light letters over a dark
-    // screen, or dark letters over a bright button.
-    struct Ink {
-        std::vector<bool> on;
-        int columns = 0, rows = 0;
-        int Count() const { return static_cast<int>(std::count(on.begin(), on.end(), true)); }
-        // The first row with ink, in canvas units below the box's top; -1 for none.
-        int TopRow() const {
-            for (int y = 0; y < rows; ++y)
-                for (int x = 0; x < columns; ++x)
-                    if (on[static_cast<size_t>(y * columns + x)]) return 2 * y;
-            return -1;
-        }
-        // The longest run of ink along one row, in canvas units.
-        int LongestRun() const {
-            int best = 0;
-            for (int y = 0; y < rows; ++y)
-                for (int x = 0, run = 0; x < columns; ++x) {
-                    run = on[static_cast<size_t>(y * columns + x)] ? run + 1 : 0;
-                    best = std::max(best, run * 2);
-                }
-            return best;
-        }
-        int Differing(const Ink& o) const {
-            int n = 0;
-            for (size_t i = 0; i < on.size() && i < o.on.size(); ++i) n += on[i] != o.on[i];
-            return n;
-        }
-    };
-    // The label's box in canvas units from the canvas's top-left corner (world units are the screen's, y up).
-    static Ink LabelInk(const gltest::Picture& pic, engine::GameObject* canvas, engine::Text* text, bool darkLetters) {
+    // Ink of a label: light letters over a dark screen, or dark letters over a bright button. The
+    // label's box in canvas units from the canvas's top-left corner (world units are the screen's, y up).
+    static LabelInk InkOf(const gltest::Picture& pic, engine::GameObject* canvas, engine::Text* text, bool darkLetters) {
         const engine::UiRect screen = engine::RectTransform::Of(canvas)->WorldRect();
         const engine::UiRect r = engine::RectTransform::Of(text->GetGameObject())->WorldRect();
         const float unit = 1024.0f / screen.width;
         const float left = (r.x - screen.x) * unit, top = (screen.y + screen.height - r.y - r.height) * unit;
-        Ink ink;
+        LabelInk ink;
         ink.columns = static_cast<int>(r.width * unit / 2);
         ink.rows = static_cast<int>(r.height * unit / 2);
         for (int y = 0; y < ink.rows; ++y)
@@ -114,16 +90,8 @@ TEST_F(SettlementRenderTest, TheResultStarsButtonsAndSuggestedRowsAreDrawn) {
     Frames(1);
     // Two of three stars, the unlocked next song, and the suggested rows.
     ctrl->StarList[2]->GetTransform().SetLocalScale(glm::vec3(0.0f));
-    ctrl->AdNextMiddleBtn->GetTransform().SetLocalScale(glm::vec3(0.0f));
-    ctrl->MusicName->OnInit("Neon Rain", dravo::GlobalEnum::TextAnchorType::Left);
-    ctrl->ScoreNumText->SetText("1251");
-    ctrl->BestScoreText->SetText("1251");
     ctrl->AddDiamondNumText->SetText("+ 7");
-    auto* list = ctrl->SettlementSongScroll;
-    for (const auto& song : dravo::MusicListDataMgr::Instance()->AllMusicDatas()) list->Data.push_back({0, song});
-    list->Data.front().DataType = 1;
-    list->m_Scroller->ReloadData(0.0f);
-    list->OnPlaceTitle();
+    ShowResult(ctrl);
 
     gltest::Picture pic = Render("SettlementPanel");
     ASSERT_GT(pic.width, 0);
@@ -138,7 +106,7 @@ TEST_F(SettlementRenderTest, TheResultStarsButtonsAndSuggestedRowsAreDrawn) {
     EXPECT_GT(next.b, 0.8f) << "the next-song button, cyan, in the bottom bar";
     EXPECT_GT(next.g, 0.7f);
     // The first row's play button (a daily row, gold) sits just below the list's title.
-    const engine::Color play = pic.At(At(1024 - 28 - 100, list->GroupPadTop + 101));
+    const engine::Color play = pic.At(At(1024 - 28 - 100, ctrl->SettlementSongScroll->GroupPadTop + 101));
     EXPECT_GT(play.r, 0.8f);
     EXPECT_GT(play.g, 0.6f);
 }
@@ -204,15 +172,7 @@ TEST_F(SettlementLanguagesRenderTest, EachLanguageDrawsTheLabelsInItsOwnScript) 
     ASSERT_NE(ctrl, nullptr);
     root->GetComponent<engine::Canvas>()->SetRenderMode(engine::Canvas::RenderMode::ScreenSpaceOverlay);
     Frames(1);
-    ctrl->AdNextMiddleBtn->GetTransform().SetLocalScale(glm::vec3(0.0f));
-    ctrl->MusicName->OnInit("Neon Rain", dravo::GlobalEnum::TextAnchorType::Left);
-    ctrl->ScoreNumText->SetText("1251");
-    ctrl->BestScoreText->SetText("1251");
-    auto* list = ctrl->SettlementSongScroll;
-    for (const auto& song : dravo::MusicListDataMgr::Instance()->AllMusicDatas()) list->Data.push_back({0, song});
-    list->Data.front().DataType = 1;
-    list->m_Scroller->ReloadData(0.0f);
-    list->OnPlaceTitle();
+    ShowResult(ctrl);
 
     auto* next = root->GetTransform().Find("ButtonBar/NextMiddleBtn/Caption");
     auto* listTitle = root->GetTransform().Find("SettlementSongScroll/SongListTitle/SongListTitleText");
@@ -229,7 +189,7 @@ TEST_F(SettlementLanguagesRenderTest, EachLanguageDrawsTheLabelsInItsOwnScript) 
         {"next song", next->GetGameObject()->GetComponent<engine::Text>(), true}};
 
     const std::vector<std::string> languages = {"EN", "AR", "TH", "HI", "JP", "RU"};
-    std::map<std::string, std::vector<Ink>> ink;
+    std::map<std::string, std::vector<LabelInk>> ink;
     for (const std::string& lang : languages) {
         SCOPED_TRACE(lang);
         dravo::PlayerDataMgr::Instance()->GetPlayerData().Lang = lang;
@@ -247,7 +207,7 @@ TEST_F(SettlementLanguagesRenderTest, EachLanguageDrawsTheLabelsInItsOwnScript) 
         }
         gltest::Picture pic = Render("SettlementPanel_" + lang);
         ASSERT_GT(pic.width, 0);
-        for (const Label& label : checked) ink[lang].push_back(LabelInk(pic, root, label.text, label.darkLetters));
+        for (const Label& label : checked) ink[lang].push_back(InkOf(pic, root, label.text, label.darkLetters));
     }
     for (size_t i = 0; i < checked.size(); ++i) {
         SCOPED_TRACE(checked[i].name);

@@ -5,19 +5,16 @@
 
 #include "core/events/EventManager.h"
 #include "data/ChatDataMgr.h"
-#include "data/LanguageDataMgr.h"
 #include "data/PlayerDataMgr.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/Template.h"
-#include "engine/gl/PortraitRenderSupport.h"
-#include "engine/text/ShapingTextMeasurer.h"
 #include "engine/ui/RecyclingListView.h"
 #include "engine/ui/Text.h"
 #include "screens/ChatRoomContentScroll.h"
 #include "screens/ChatRoomPanelCtrl.h"
 #include "screens/ChatRoomQuestionItem.h"
 #include "screens/ChatTypes.h"
-#include "ui/UIComponentTypes.h"
+#include "screens/LabelRenderSupport.h"
 
 namespace {
 
@@ -29,28 +26,19 @@ bool Near(const engine::Color& a, const engine::Color& b) {
     return std::abs(a.r - b.r) < 0.06f && std::abs(a.g - b.g) < 0.06f && std::abs(a.b - b.b) < 0.06f;
 }
 
-class ChatRoomRenderTest : public PortraitRenderTest {
+class ChatRoomRenderTest : public LabelRenderTest {
 protected:
     void SetUp() override {
-        PortraitRenderTest::SetUp();
+        LabelRenderTest::SetUp();
         if (!platform) return;
-        engine::Text::SetMeasurer(std::make_shared<engine::ShapingTextMeasurer>());
-        auto& loader = engine::AssetLoader::Instance();
-        loader.SetRoot(DRAVO_TEST_ASSETS);
-        dravo::RegisterUIComponentTypes();
         dravo::RegisterChatTypes();
         dravo::PlayerDataMgr::Instance()->GetPlayerData().Lang = "EN";
-        for (const char* name : {"Lang", "chat_greeting_table", "chat_conversation_table"}) {
-            auto table = loader.LoadSync<engine::TextAsset>(name);
-            ASSERT_TRUE(table) << name;
-            if (std::string(name) == "Lang") dravo::LanguageDataMgr::Instance()->OnInit(table->Text());
-            if (std::string(name) == "chat_greeting_table") dravo::ChatDataMgr::Instance()->OnInitChatGreetingData(table->Text());
-            if (std::string(name) == "chat_conversation_table") dravo::ChatDataMgr::Instance()->OnInitChatConversationData(table->Text());
-        }
-    }
-    void TearDown() override {
-        engine::Text::SetMeasurer(nullptr);
-        PortraitRenderTest::TearDown();
+        auto& loader = engine::AssetLoader::Instance();
+        auto greetings = loader.LoadSync<engine::TextAsset>("chat_greeting_table");
+        auto talks = loader.LoadSync<engine::TextAsset>("chat_conversation_table");
+        ASSERT_TRUE(greetings && talks);
+        dravo::ChatDataMgr::Instance()->OnInitChatGreetingData(greetings->Text());
+        dravo::ChatDataMgr::Instance()->OnInitChatConversationData(talks->Text());
     }
 };
 

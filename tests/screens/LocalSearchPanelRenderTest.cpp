@@ -5,11 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "data/LanguageDataMgr.h"
+#include "screens/LabelRenderSupport.h"
 #include "data/LocalMusicDataMgr.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/Template.h"
-#include "engine/gl/PortraitRenderSupport.h"
 #include "engine/text/ShapingTextMeasurer.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/InputField.h"
@@ -22,21 +21,12 @@
 
 namespace {
 
-class LocalMusicRenderTest : public PortraitRenderTest {
+class LocalMusicRenderTest : public LabelRenderTest {
 protected:
     void SetUp() override {
-        PortraitRenderTest::SetUp();
+        LabelRenderTest::SetUp();
         if (!platform) return;
-        engine::Text::SetMeasurer(std::make_shared<engine::ShapingTextMeasurer>());
-        auto& loader = engine::AssetLoader::Instance();
-        loader.SetRoot(DRAVO_TEST_ASSETS);
-        dravo::RegisterUIComponentTypes();
         dravo::RegisterLocalMusicTypes();
-        if (auto lang = loader.LoadSync<engine::TextAsset>("Lang")) dravo::LanguageDataMgr::Instance()->OnInit(lang->Text());
-    }
-    void TearDown() override {
-        engine::Text::SetMeasurer(nullptr);
-        PortraitRenderTest::TearDown();
     }
     engine::GameObject* Build(const std::string& name) {
         auto source = engine::AssetLoader::Instance().LoadSync<engine::Template>(name);

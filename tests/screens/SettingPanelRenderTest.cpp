@@ -8,11 +8,10 @@
 #include <vector>
 
 #include "core/events/EventManager.h"
-#include "data/LanguageDataMgr.h"
+#include "screens/LabelRenderSupport.h"
 #include "data/PlayerDataMgr.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/Template.h"
-#include "engine/gl/PortraitRenderSupport.h"
 #include "engine/text/ShapingTextMeasurer.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
@@ -22,21 +21,12 @@
 
 namespace {
 
-class SettingRenderTest : public PortraitRenderTest {
+class SettingRenderTest : public LabelRenderTest {
 protected:
     void SetUp() override {
-        PortraitRenderTest::SetUp();
+        LabelRenderTest::SetUp();
         if (!platform) return;
-        engine::Text::SetMeasurer(std::make_shared<engine::ShapingTextMeasurer>());
-        auto& loader = engine::AssetLoader::Instance();
-        loader.SetRoot(DRAVO_TEST_ASSETS);
-        dravo::RegisterUIComponentTypes();
         dravo::RegisterSettingTypes();
-        if (auto lang = loader.LoadSync<engine::TextAsset>("Lang")) dravo::LanguageDataMgr::Instance()->OnInit(lang->Text());
-    }
-    void TearDown() override {
-        engine::Text::SetMeasurer(nullptr);
-        PortraitRenderTest::TearDown();
     }
     // The page on a canvas of its own, as the main panel's page area would hold it.
     void BuildPage() {
@@ -54,34 +44,12 @@ protected:
         engine::RectTransform::Of(page)->StretchToParent();
         Frames(2);
     }
-    // Ink of the label of card i (light text over the dark card), one flag per 2 x 2 canvas units.
-    struct Ink {
-        std::vector<bool> on;
-        int columns = 0, rows = 0;
-        int Count() const { return static_cast<int>(std::count(on.begin(), on.end(), true)); }
-        // The first row (from the top) with ink, in canvas units below the box's top; -1 for none.
-        int TopRow() const {
-            for (int y = 0; y < rows; ++y)
-                for (int x = 0; x < columns; ++x)
-                    if (on[static_cast<size_t>(y * columns + x)]) return 2 * y;
-            return -1;
-        }
-        // The longest run of ink along one row, in canvas units.
-        int LongestRun() const {
-            int best = 0;
-            for (int y = 0; y < rows; ++y)
-                for (int x = 0, run = 0; x < columns; ++x) {
-                    run = on[static_cast<size_t>(y * columns + x)] ? run + 1 : 0;
-                    best = std::max(best, run * 2);
-                }
-            return best;
-        }
-    };
-    static Ink LabelInk(const gltest::Picture& pic, int card, bool fromTheRight) {
+    // Ink of the label of card i (light text over the dark card).
+    static LabelInk InkOf(const gltest::Picture& pic, int card, bool fromTheRight) {
         // Cards start 150 units down, 126 tall and 16 apart; the label's box is 480 wide from x 204
         // (to x 820 where the page is laid out from the right).
         const float top = 150.0f + card * 142.0f + 18.0f, left = fromTheRight ? 1024.0f - 204.0f - 480.0f : 204.0f;
-        Ink ink;
+        LabelInk ink;
         ink.columns = 240;
         ink.rows = 45;
         for (int y = 0; y < ink.rows; ++y)
@@ -89,26 +57,21 @@ protected:
                 ink.on.push_back(gltest::Brightness(pic.At(At(left + 2.0f * x, top + 2.0f * y))) > 0.6f);
         return ink;
     }
-    static int Differing(const Ink& a, const Ink& b) {
-        int n = 0;
-        for (size_t i = 0; i < a.on.size(); ++i) n += a.on[i] != b.on[i];
-        return n;
-    }
 };
 
 TEST_F(SettingRenderTest, EachLanguageDrawsItsOwnScript) {
     if (!platform) GTEST_SKIP();
     BuildPage();
     constexpr int kSound = 1, kPrivacy = 5;
-    std::map<std::string, Ink> sound, privacy;
+    std::map<std::string, LabelInk> sound, privacy;
     for (const char* lang : {"EN", "AR", "TH", "HI", "JP", "RU"}) {
         dravo::PlayerDataMgr::Instance()->GetPlayerData().Lang = std::string(lang);
         dravo::EventManager::OnChangeLanguageNotify.BroadCastEvent();
         gltest::Picture pic = Render(std::string("SettingPanel_") + lang);
         ASSERT_GT(pic.width, 0);
         const bool arabic = std::string(lang) == "AR";
-        sound[lang] = LabelInk(pic, kSound, arabic);
-        privacy[lang] = LabelInk(pic, kPrivacy, arabic);
+        sound[lang] = InkOf(pic, kSound, arabic);
+        privacy[lang] = InkOf(pic, kPrivacy, arabic);
         // Arabic starts at the right: where a left-to-right label starts, beside the icon, stays empty.
         const int atTheLeftStart = BrightPixels(pic, 204, 150 + kPrivacy * 142 + 18, 126, 90, 0.6f);
         if (arabic)
@@ -119,10 +82,10 @@ TEST_F(SettingRenderTest, EachLanguageDrawsItsOwnScript) {
     for (const char* lang : {"AR", "TH", "HI", "JP", "RU"}) {
         for (auto* labels : {&sound, &privacy}) {
             EXPECT_GT((*labels)[lang].Count(), 60) << lang << ": the label is drawn";
-            EXPECT_GT(Differing((*labels)[lang], (*labels)["EN"]), 100) << lang << ": not the English text";
+            EXPECT_GT((*labels)[lang].Differing((*labels)["EN"]), 100) << lang << ": not the English text";
         }
         for (const char* other : {"AR", "TH", "HI", "JP", "RU"})
-            if (std::string(other) != lang) EXPECT_GT(Differing(privacy[lang], privacy[other]), 100) << lang << " / " << other;
+            if (std::string(other) != lang) EXPECT_GT(privacy[lang].Differing(privacy[other]), 100) << lang << " / " << other;
     }
     // Devanagari: one headline runs along the top of a word's letters.
     EXPECT_GE(sound["HI"].LongestRun(), 60);
